@@ -1,0 +1,37 @@
+#include "files/blocks.h"
+
+#include "platform/dos_files.h"
+
+namespace {
+
+bool position(int16_t handle, int16_t n, int16_t length) {
+  int32_t offset = (static_cast<int32_t>(n) - 1) * length;
+  return offset >= 0 && dos_seek(handle, offset, DosSeek::from_start) == offset;
+}
+
+}  // namespace
+
+int16_t read_block(int16_t handle, int16_t n, uint8_t* buffer, int16_t length) {
+  if (length <= 0 || !position(handle, n, length)) return -1;
+  return static_cast<int16_t>(dos_read(handle, buffer, static_cast<uint16_t>(length)));
+}
+
+int16_t write_block(int16_t handle, int16_t n, const uint8_t* buffer, int16_t length) {
+  if (length <= 0 || !position(handle, n, length)) return -1;
+  return static_cast<int16_t>(dos_write(handle, buffer, static_cast<uint16_t>(length)));
+}
+
+int16_t get_u16(const uint8_t* buffer, int offset) {
+  return static_cast<int16_t>(buffer[offset] | buffer[offset + 1] << 8);
+}
+
+int16_t get_s16(const uint8_t* buffer, int offset) {
+  int low = buffer[offset];
+  int high = buffer[offset + 1];
+  return static_cast<int16_t>(high < 128 ? high * 256 + low : low - (257 - high) * 256);
+}
+
+void put_s16(uint8_t* buffer, int offset, int16_t v) {
+  buffer[offset] = static_cast<uint8_t>(v % 256);
+  buffer[offset + 1] = static_cast<uint8_t>(v / 256);
+}

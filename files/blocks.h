@@ -1,0 +1,23 @@
+// Blocks and words: every file the system reads or writes itself is moved in
+// 512-byte blocks (or fixed-length records) addressed by number from 1, and
+// every number inside those files is a 16-bit word stored low byte first.
+//
+// Negative words use the suite's own form, not two's complement: put_s16
+// stores the remainder and the quotient of v by 256, each truncated toward
+// zero and cut to 8 bits (-300 is D4 FF), and get_s16 reads that form back.
+// Files of the suite's other programs use the same form.
+#pragma once
+
+#include <cstdint>
+
+constexpr int block_size = 512;
+
+// Block n (n >= 1) of length `length` lies at byte (n - 1) * length. Return
+// the number of bytes moved: 0 at or past the end of the file, -1 on error.
+int16_t read_block(int16_t handle, int16_t n, uint8_t* buffer, int16_t length = block_size);
+int16_t write_block(int16_t handle, int16_t n, const uint8_t* buffer, int16_t length = block_size);
+
+// requires: buffer[offset] and buffer[offset + 1] exist.
+int16_t get_u16(const uint8_t* buffer, int offset);  // 0 ... 65535 held in 16 bits: 65535 reads as -1
+int16_t get_s16(const uint8_t* buffer, int offset);
+void put_s16(uint8_t* buffer, int offset, int16_t v);
