@@ -2,11 +2,18 @@
 //
 // A DOS name ("C:\ZEL\DATA\IBM.DAT", "SYSPARMS.IDX", "COMM.ER") is translated
 // as a DOS emulator mounts drives: drive letter X is the host folder set for
-// it (the current folder when none is set); a name without a drive lies on
-// the current drive, relative to the current folder; "\" and "/" both
-// separate; ".." never climbs above the drive's folder; each component is
-// matched case-blind against the entries that exist, and a new file keeps the
-// name as given. Handles are positive; errors are negative DOS error codes.
+// it (the current folder when none is set); a name without a drive is taken
+// relative to the current folder, and "\..." without a drive from the top of
+// the current drive's folder; "\" and "/" both separate; "." and empty
+// components are skipped; ".." never climbs above the drive's folder (nor
+// above the current folder when that lies outside the drive's folder); each
+// component is matched case-blind against the entries that exist (an exact
+// match first, else the first case-blind match in byte order), and a new file
+// keeps the name as given. Device names (PRN, AUX, CON, NUL) are plain files.
+//
+// Handles are small positive numbers from 5 up, kept in a table of at most
+// 250 open files; no other host descriptor can be reached through them.
+// Errors are negative DOS error codes.
 #pragma once
 
 #include <cstdint>
@@ -19,19 +26,26 @@ enum DosError : int16_t {
   dos_too_many_open_files = -4,
   dos_access_denied = -5,
   dos_invalid_handle = -6,
+  dos_general_failure = -31,  // any other host error (I/O error, bad seek)
 };
 
 enum class DosAccess { read_only, write_only, read_write };
 enum class DosSeek { from_start, from_current, from_end };
 
-// Drive map. `folder` must be an existing host folder.
+// Find-first attribute bits that change what matches: directories only with
+// 0x10, hidden entries (host names starting with '.') only with 0x02.
+constexpr uint16_t dos_attribute_hidden = 0x02;
+constexpr uint16_t dos_attribute_directory = 0x10;
+
+// Drive map. `folder` must be an existing host folder; letters are case-blind
+// and anything but A to Z is ignored.
 void set_drive_folder(char drive, const std::string& folder);
 void clear_drive_folders();
 void set_current_drive(char drive);  // 'A' to 'Z'
 char current_drive();
 
 // The host path a DOS name stands for, or nothing when it climbs above its
-// drive's folder or names no file at all.
+// drive's folder or is empty.
 std::optional<std::string> host_path(const std::string& dos_name);
 
 int16_t dos_open(const char* dos_name, DosAccess access);
@@ -44,8 +58,9 @@ int32_t dos_seek(int16_t handle, int32_t offset, DosSeek origin);
 // Return the number of bytes moved (0 at the end of the file), or -1.
 int32_t dos_read(int16_t handle, void* buffer, uint16_t count);
 int32_t dos_write(int16_t handle, const void* buffer, uint16_t count);
+// 0 when the file was deleted, else a negative error.
 int16_t dos_delete(const char* dos_name);
 // 0 when a file matching the name exists (the last component may hold the
-// wildcards * and ?), 2 when its folder exists but no file matches, 3 when
-// the folder does not exist.
+// wildcards * and ?, "X.*" also matches "X"), 2 when its folder exists but
+// no entry matches, 3 when the folder does not exist.
 int16_t dos_find_first(const char* dos_name, uint16_t attributes);

@@ -1,0 +1,47 @@
+#include "platform/headless_front_end.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/code_page_437.h"
+
+namespace {
+
+// The row's text in UTF-8 without its leading and trailing blanks.
+std::string row_text(const Machine& m, int row) {
+  std::string text;
+  for (int column = 0; column < m.columns(); ++column) {
+    text += cp437_to_utf8(m.video[m.cell_offset(m.active_page, row, column)]);
+  }
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+[[noreturn]] void end_without_keys(const Machine& m) {
+  const CursorPosition& at = m.cursor[m.active_page];
+  std::fprintf(stderr, "ZEL_KEYS: no key left for the program, which waits for a key");
+  if (at.row < Machine::rows) {
+    std::fprintf(stderr, " with the cursor at row %d, column %d: \"%s\"", at.row, at.column,
+                 row_text(m, at.row).c_str());
+  }
+  if (at.row != Machine::rows - 1) {
+    std::fprintf(stderr, "; row 24: \"%s\"", row_text(m, Machine::rows - 1).c_str());
+  }
+  std::fprintf(stderr, "\n");
+  std::exit(3);
+}
+
+}  // namespace
+
+void HeadlessFrontEnd::collect_keys(Machine& m) {
+  while (next_ < script_.keys.size() && script_.keys[next_].typed_ahead) {
+    m.keyboard_buffer.push_back(script_.keys[next_++].key);
+  }
+}
+
+void HeadlessFrontEnd::wait_for_key(Machine& m) {
+  if (next_ == script_.keys.size()) end_without_keys(m);
+  m.keyboard_buffer.push_back(script_.keys[next_++].key);
+}

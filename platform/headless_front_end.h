@@ -1,0 +1,30 @@
+// The front end of runs without a terminal: keys come from a key script and
+// nothing is shown.
+//
+// At every keyboard operation the typed-ahead keys at the head of the script
+// go into the keyboard buffer. When the program waits for a key, the next
+// key of the script is handed over; when there is none, the run ends with
+// exit status 3 and a message on standard error telling what the screen
+// asked for (the cursor's row and the prompt row 24).
+#pragma once
+
+#include <cstddef>
+#include <utility>
+
+#include "platform/front_end.h"
+#include "platform/key_script.h"
+
+class HeadlessFrontEnd : public FrontEnd {
+ public:
+  explicit HeadlessFrontEnd(KeyScript script) : script_(std::move(script)) {}
+
+  void screen_changed(const Machine&) override {}
+  void collect_keys(Machine& m) override;
+  void wait_for_key(Machine& m) override;
+  void waiting(const Machine&, unsigned) override {}
+  void shut_down() override {}
+
+ private:
+  KeyScript script_;
+  size_t next_ = 0;
+};

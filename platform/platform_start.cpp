@@ -1,0 +1,70 @@
+#include "platform/platform_start.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/current_front_end.h"
+#include "platform/dos_files.h"
+#include "platform/headless_front_end.h"
+#include "platform/machine.h"
+#include "platform/printer_ports.h"
+#include "platform/screen_snapshot.h"
+#include "platform/terminal_front_end.h"
+#include "platform/video_service.h"
+
+namespace {
+
+std::string& screen_file() {
+  static std::string& path = *new std::string;
+  return path;
+}
+
+void finish() {
+  shut_down_front_end();
+  if (!screen_file().empty() && !write_screen_snapshot(machine(), screen_file())) {
+    std::fprintf(stderr, "ZEL_SCREEN: cannot write \"%s\"\n", screen_file().c_str());
+  }
+  close_printers();
+}
+
+FrontEndMaker front_end_maker(const Settings& s, bool interactive) {
+  if (s.keys || !interactive) {
+    KeyScript keys = s.keys.value_or(KeyScript{});
+    return [keys] { return std::make_unique<HeadlessFrontEnd>(keys); };
+  }
+  return [] { return make_terminal_front_end(); };
+}
+
+}  // namespace
+
+void apply_settings(const Settings& s, bool interactive) {
+  power_on_video(machine());
+  if (s.clock) use_virtual_clock(*s.clock);
+  else use_system_clock();
+  set_printer_destination(0, s.printer);
+  clear_drive_folders();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string& folder = s.drive_folders[letter - 'A'];
+    if (!folder.empty()) set_drive_folder(letter, folder);
+  }
+  set_current_drive(s.drive);
+  set_screen_log(s.screen_log);
+  screen_file() = s.screen_file;
+  use_front_end(front_end_maker(s, interactive));
+}
+
+void platform_start() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  std::string error;
+  std::optional<Settings> settings = read_settings(std::getenv, error);
+  if (!settings) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::exit(2);
+  }
+  apply_settings(*settings, isatty(0) && isatty(1));
+  std::atexit(finish);
+}

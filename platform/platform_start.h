@@ -1,0 +1,21 @@
+// Start and end of a program on the virtual PC.
+//
+// platform_start, called first by every program, reads every setting (see
+// settings.h) once. A malformed setting ends the run at once with its
+// message on standard error and exit status 2, before the screen or the
+// terminal is touched. Otherwise it sets up the clock, the printer, the drive
+// map and the front end: headless when ZEL_KEYS is set or standard input or
+// output is not a terminal, else the terminal, which is taken over only at
+// the program's first screen or keyboard operation.
+//
+// At exit the front end gives the terminal back, ZEL_SCREEN gets the final
+// screen and the printer destinations are closed, their failures reported.
+#pragma once
+
+#include "platform/settings.h"
+
+void platform_start();
+
+// platform_start's work after the settings were read; `interactive` says
+// whether standard input and output are terminals.
+void apply_settings(const Settings& settings, bool interactive);

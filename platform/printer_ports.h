@@ -1,0 +1,40 @@
+// The virtual PC's printer ports 0 to 2 and the BIOS printer service (17h).
+//
+// Each port sends its bytes to a destination: kept in memory (the default,
+// read back with printed_bytes), appended to a host file (created when
+// missing), or piped to the standard input of a command run by /bin/sh -c.
+// A file is opened and a command started at the first byte; both are closed
+// by close_printers, which reports on standard error a command that failed
+// and a destination that could not take every byte. The command's standard
+// output is discarded and its error output shown in that report.
+//
+// Status byte: 90h ready; 08h (I/O error) when the destination cannot be
+// opened or started or a write failed; a status set with set_printer_status
+// (20h out of paper, for example) replaces it until reset_printers. A port
+// that is not ready takes no byte.
+//
+// Service 17h, port in DX: function 0 prints AL, 1 initialises, 2 reads the
+// status; each returns the status in AH. A port above 2 changes nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/bios.h"
+
+// `destination` as the printer setting gives it: "|command", or a file path.
+void set_printer_destination(int port, const std::string& destination);
+// Every port back to memory, ready, with nothing printed.
+void reset_printers();
+void set_printer_status(int port, uint8_t status);
+
+uint8_t printer_status_of(int port);
+uint8_t print_byte(int port, uint8_t byte);
+// The bytes a port kept in memory.
+const std::string& printed_bytes(int port);
+
+// Closes every destination and reports on standard error what failed.
+void close_printers();
+
+// Never sets carry.
+void printer_service(RegisterBlock& r);

@@ -1,0 +1,170 @@
+#include "platform/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/bios.h"
+#include "platform/platform_start.h"
+#include "platform/screen_snapshot.h"
+#include "platform/test_folder.h"
+#include "platform/test_pc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Variables = std::map<std::string, std::string>;
+
+std::optional<Settings> read(const Variables& variables, std::string& error) {
+  return read_settings(
+      [&](const char* name) -> const char* {
+        auto found = variables.find(name);
+        return found == variables.end() ? nullptr : found->second.c_str();
+      },
+      error);
+}
+
+std::string folder(const TestFolder& temp, const char* name) {
+  fs::path path = temp / name;
+  fs::create_directories(path);
+  return path.string();
+}
+
+TEST(Settings, NothingSetGivesTheDefaults) {
+  std::string error;
+  auto s = read({}, error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_FALSE(s->clock);
+  EXPECT_EQ(s->printer, "LPT1.PRN");
+  EXPECT_EQ(s->drive, 'C');
+  EXPECT_FALSE(s->keys);
+  EXPECT_EQ(s->screen_file, "");
+  for (const std::string& f : s->drive_folders) EXPECT_EQ(f, "");
+}
+
+TEST(Settings, EveryValueIsRead) {
+  TestFolder temp("settings");
+  std::string drive_d = folder(temp, "d"), log = folder(temp, "out") + "/log.txt";
+  std::string error;
+  auto s = read({{"ZEL_CLOCK", "2026-12-22T08:30:05"},
+                 {"ZEL_PRINTER", "|lp -o raw"},
+                 {"ZEL_DRIVE", "d:"},
+                 {"ZEL_DRIVE_D", drive_d},
+                 {"ZEL_KEYS", ""},
+                 {"ZEL_SCREEN_LOG", log}},
+                error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_TRUE(s->clock);
+  EXPECT_EQ(s->clock->year, 2026);
+  EXPECT_EQ(s->clock->day, 22);
+  EXPECT_EQ(s->clock->second, 5);
+  EXPECT_EQ(s->printer, "|lp -o raw");
+  EXPECT_EQ(s->drive, 'D');
+  EXPECT_EQ(s->drive_folders[3], drive_d);
+  ASSERT_TRUE(s->keys);  // set but empty: still a script
+  EXPECT_TRUE(s->keys->keys.empty());
+  EXPECT_EQ(s->screen_log, log);
+}
+
+TEST(Settings, MalformedValuesAreRefusedByName) {
+  struct Case { const char* name; std::string value; const char* message; };
+  const Case cases[] = {
+      {"ZEL_CLOCK", "2026-12-22 08:30:05", "ZEL_CLOCK: \"2026-12-22 08:30:05\" is not a date"},
+      {"ZEL_CLOCK", "2026-02-29T08:30:05", "ZEL_CLOCK: \"2026-02-29T08:30:05\" is not a date"},
+      {"ZEL_CLOCK", "2026-12-22T24:00:00", "ZEL_CLOCK:"},
+      {"ZEL_CLOCK", "1979-12-31T23:59:59", "ZEL_CLOCK:"},
+      {"ZEL_CLOCK", "2026-1-22T08:30:05", "ZEL_CLOCK:"},
+      {"ZEL_CLOCK", "2026-12-22T08:30:05Z", "ZEL_CLOCK:"},
+      {"ZEL_CLOCK", "", "ZEL_CLOCK:"},
+      {"ZEL_PRINTER", "", "ZEL_PRINTER: \"\" names no printer"},
+      {"ZEL_PRINTER", "| ", "ZEL_PRINTER:"},
+      {"ZEL_DRIVE", "CD", "ZEL_DRIVE: \"CD\" is not a drive letter"},
+      {"ZEL_DRIVE", "1", "ZEL_DRIVE:"},
+      {"ZEL_DRIVE", "", "ZEL_DRIVE:"},
+      {"ZEL_DRIVE_C", "/no/such/folder", "ZEL_DRIVE_C: \"/no/such/folder\" is not an existing folder"},
+      {"ZEL_DRIVE_Z", "", "ZEL_DRIVE_Z:"},
+      {"ZEL_KEYS", "a <Enter> <Entr>", "ZEL_KEYS: \"<Entr>\" is not a key"},
+      {"ZEL_SCREEN", "/no/such/folder/screen.txt", "ZEL_SCREEN: \"/no/such/folder/screen.txt\""},
+      {"ZEL_SCREEN_LOG", "", "ZEL_SCREEN_LOG:"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(read({{c.name, c.value}}, error)) << c.name << "=" << c.value;
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+  }
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(PlatformStart, MalformedSettingEndsWithStatus2) {
+  EXPECT_EXIT(
+      {
+        setenv("ZEL_DRIVE", "CD", 1);
+        platform_start();
+      },
+      ::testing::ExitedWithCode(2), "ZEL_DRIVE: \"CD\" is not a drive letter");
+}
+
+// Starts headless with the script "x", puts the key read on the screen at
+// the cursor, then waits for another key.
+void run_out_of_keys(const std::string& screen) {
+  setenv("ZEL_KEYS", "x", 1);
+  setenv("ZEL_SCREEN", screen.c_str(), 1);
+  platform_start();
+  RegisterBlock r;
+  r.ah = 0;
+  bios_call(0x16, r, r);
+  r.ah = 0x0A, r.bh = 0, r.ch = 0, r.cl = 1;  // AL holds the character read
+  bios_call(0x10, r, r);
+  r.ah = 0;
+  bios_call(0x16, r, r);
+}
+
+TEST(PlatformStart, HeadlessRunWritesTheScreenAtTheEndOfItsKeys) {
+  TestFolder temp("platform_start");
+  std::string screen = (temp / "screen.txt").string();
+  EXPECT_EXIT(run_out_of_keys(screen), ::testing::ExitedWithCode(3), "ZEL_KEYS: no key left");
+  std::string expected = "x" + std::string(79, ' ') + "\n";
+  for (int row = 1; row < 25; ++row) expected += std::string(80, ' ') + "\n";
+  expected += "\n";
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < 80; ++column) expected += column ? " 07" : "07";
+    expected += "\n";
+  }
+  EXPECT_EQ(file_text(screen), expected);
+}
+
+TEST(PlatformStart, AppliedSettingsReachThePc) {
+  test_pc_reset();
+  std::string error;
+  TestFolder temp("platform_start");
+  std::string drive_e = folder(temp, "e");
+  auto s = read({{"ZEL_CLOCK", "2001-02-03T04:05:06"}, {"ZEL_DRIVE", "E"},
+                 {"ZEL_DRIVE_E", drive_e}, {"ZEL_KEYS", "q"}},
+                error);
+  ASSERT_TRUE(s) << error;
+  apply_settings(*s, true);
+  RegisterBlock r;
+  r.ah = 0x2A;
+  bios_call(0x21, r, r);
+  EXPECT_EQ(r.dh, 2);
+  EXPECT_EQ(r.dl, 3);
+  r.ah = 0x19;
+  bios_call(0x21, r, r);
+  EXPECT_EQ(r.al, 4);
+  r.ah = 0;
+  bios_call(0x16, r, r);
+  EXPECT_EQ(r.al, 'q');
+  test_pc_reset();
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include "platform/terminal_keys.h"
+
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/code_page_437.h"
+
+// Curses last: its macros must not reach the headers above.
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+
+namespace {
+
+// The printable keys of a US keyboard, row by row: the scan code of the
+// first key of a row, its characters unshifted and shifted.
+struct KeyRow {
+  uint8_t first_scan;
+  std::string_view plain;
+  std::string_view shifted;
+};
+constexpr std::array<KeyRow, 4> key_rows = {{
+    {2, "1234567890-=", "!@#$%^&*()_+"},
+    {16, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {30, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {43, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+}};
+
+constexpr uint8_t scan_enter = 28, scan_escape = 1, scan_backspace = 14, scan_tab = 15;
+constexpr uint8_t scan_space = 57;
+
+uint8_t scan_of_printable(char c) {
+  if (c == ' ') return scan_space;
+  for (const KeyRow& row : key_rows) {
+    size_t at = row.plain.find(c);
+    if (at == std::string_view::npos) at = row.shifted.find(c);
+    if (at != std::string_view::npos) return static_cast<uint8_t>(row.first_scan + at);
+  }
+  return 0;
+}
+
+Keystroke key(uint8_t character, uint8_t scan) { return Keystroke{character, scan}; }
+Keystroke extended(uint8_t scan) { return Keystroke{0, scan}; }
+
+Keystroke keystroke_for_control(uint8_t c) {
+  switch (c) {
+    case 0: return key(0, 0);  // Ctrl-Break
+    case 8: return key(8, scan_backspace);
+    case 9: return key(9, scan_tab);
+    case 10:
+    case 13: return key(13, scan_enter);
+    case 27: return key(27, scan_escape);
+    case 28: return key(28, 43);  // Ctrl-backslash
+    case 29: return key(29, 27);  // Ctrl-]
+    case 30: return key(30, 7);   // Ctrl-^ (Ctrl-6)
+    case 31: return key(31, 12);  // Ctrl-_ (Ctrl-minus)
+    default: return key(c, scan_of_printable(static_cast<char>('a' + c - 1)));
+  }
+}
+
+std::optional<Keystroke> keystroke_for_character(uint32_t c) {
+  if (c < 32) return keystroke_for_control(static_cast<uint8_t>(c));
+  if (c == 127) return key(8, scan_backspace);
+  if (c < 127) return key(static_cast<uint8_t>(c), scan_of_printable(static_cast<char>(c)));
+  for (int code = 128; code < 256; ++code) {
+    if (cp437_to_unicode(static_cast<uint8_t>(code)) == c) return key(static_cast<uint8_t>(code), 0);
+  }
+  return std::nullopt;
+}
+
+std::optional<Keystroke> keystroke_for_control_key(int code, const ControlKeyCodes& keys) {
+  if (code == 0) return std::nullopt;
+  if (code == keys.left) return extended(115);
+  if (code == keys.right) return extended(116);
+  if (code == keys.end) return extended(117);
+  if (code == keys.page_down) return extended(118);
+  if (code == keys.home) return extended(119);
+  if (code == keys.page_up) return extended(132);
+  return std::nullopt;
+}
+
+std::optional<Keystroke> keystroke_for_function_key(int code, const ControlKeyCodes& keys) {
+  if (code >= KEY_F(1) && code <= KEY_F(10)) return extended(static_cast<uint8_t>(59 + code - KEY_F(1)));
+  switch (code) {
+    case KEY_UP: case KEY_SR: return extended(72);
+    case KEY_DOWN: case KEY_SF: return extended(80);
+    case KEY_LEFT: case KEY_SLEFT: return extended(75);
+    case KEY_RIGHT: case KEY_SRIGHT: return extended(77);
+    case KEY_HOME: case KEY_SHOME: case KEY_A1: return extended(71);
+    case KEY_END: case KEY_SEND: case KEY_C1: return extended(79);
+    case KEY_PPAGE: case KEY_SPREVIOUS: case KEY_A3: return extended(73);
+    case KEY_NPAGE: case KEY_SNEXT: case KEY_C3: return extended(81);
+    case KEY_IC: case KEY_SIC: return extended(82);
+    case KEY_DC: case KEY_SDC: return extended(83);
+    case KEY_BTAB: return extended(scan_tab);
+    case KEY_BACKSPACE: return key(8, scan_backspace);
+    case KEY_ENTER: return key(13, scan_enter);
+    case KEY_BREAK: return key(0, 0);
+    default: return keystroke_for_control_key(code, keys);
+  }
+}
+
+// A key code no sequence is bound to yet.
+int unused_key_code() {
+  for (int code = KEY_MAX + 1; code < KEY_MAX + 1000; ++code) {
+    char* bound = keybound(code, 0);
+    if (bound == nullptr) return code;
+    std::free(bound);
+  }
+  return 0;
+}
+
+// Binds the terminal's own sequence for the key (when it has one) and the
+// xterm sequence to one code, keeping a code curses already gave either.
+int control_key_code(const char* terminfo_name, const char* xterm_sequence) {
+  const char* own = tigetstr(terminfo_name);
+  bool has_own = own != nullptr && own != reinterpret_cast<const char*>(-1) && own[0] != '\0';
+  int code = has_own ? key_defined(own) : 0;
+  if (code <= 0) code = key_defined(xterm_sequence);
+  if (code <= 0) code = unused_key_code();
+  if (code <= 0) return 0;
+  if (has_own && key_defined(own) == 0) define_key(own, code);
+  if (key_defined(xterm_sequence) == 0) define_key(xterm_sequence, code);
+  return code;
+}
+
+}  // namespace
+
+std::optional<Keystroke> keystroke_for_input(TerminalInput input, const ControlKeyCodes& keys) {
+  if (input.function_key) return keystroke_for_function_key(static_cast<int>(input.code), keys);
+  return keystroke_for_character(input.code);
+}
+
+ControlKeyCodes find_control_key_codes() {
+  ControlKeyCodes keys;
+  keys.left = control_key_code("kLFT5", "\033[1;5D");
+  keys.right = control_key_code("kRIT5", "\033[1;5C");
+  keys.home = control_key_code("kHOM5", "\033[1;5H");
+  keys.end = control_key_code("kEND5", "\033[1;5F");
+  keys.page_up = control_key_code("kPRV5", "\033[5;5~");
+  keys.page_down = control_key_code("kNXT5", "\033[6;5~");
+  return keys;
+}

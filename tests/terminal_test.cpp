@@ -1,0 +1,416 @@
+// The terminal front end in a real terminal: terminal_demo runs in a shell
+// inside a private, detached tmux server of 80 × 25; the screen is read back
+// with capture-pane, keys are sent with send-keys, and the terminal is
+// checked to be usable again afterwards. Skipped when tmux is missing.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/code_page_437.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string shell_quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string output_of(const std::string& command) {
+  std::string out;
+  std::FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+  pclose(p);
+  return out;
+}
+
+std::string file_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Waits for a condition that the terminal reaches on its own; fails after a
+// generous deadline so that a broken front end cannot hang the test.
+bool eventually(const std::function<bool()>& condition) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// One screen cell as capture-pane shows it.
+struct Cell {
+  std::string text = " ";  // one UTF-8 character
+  int foreground = -1;     // terminal colour number, -1 for the default
+  int background = -1;
+  bool blink = false;
+};
+
+using Screen = std::vector<std::vector<Cell>>;
+
+void apply_sgr(const std::vector<int>& params, Cell& pen) {
+  for (size_t i = 0; i < params.size(); ++i) {
+    int p = params[i];
+    if (p == 0) pen = Cell{};
+    else if (p == 5) pen.blink = true;
+    else if (p == 25) pen.blink = false;
+    else if (p >= 30 && p <= 37) pen.foreground = p - 30;
+    else if (p >= 90 && p <= 97) pen.foreground = p - 90 + 8;
+    else if (p == 39) pen.foreground = -1;
+    else if (p >= 40 && p <= 47) pen.background = p - 40;
+    else if (p >= 100 && p <= 107) pen.background = p - 100 + 8;
+    else if (p == 49) pen.background = -1;
+    else if ((p == 38 || p == 48) && i + 2 < params.size() && params[i + 1] == 5) {
+      (p == 38 ? pen.foreground : pen.background) = params[i + 2];
+      i += 2;
+    }
+  }
+}
+
+// Cells of a capture with escapes (-e): colours carry on from cell to cell
+// and from line to line.
+Screen parse_capture(const std::string& capture) {
+  Screen screen;
+  Cell pen;
+  for (const std::string& line : lines_of(capture)) {
+    std::vector<Cell> row;
+    for (size_t i = 0; i < line.size();) {
+      if (line[i] == '\033' && i + 1 < line.size() && line[i + 1] == '[') {
+        size_t end = line.find_first_of("ABCDEFGHJKSTfmhlsu", i + 2);
+        if (end == std::string::npos) break;
+        if (line[end] == 'm') {
+          std::vector<int> params;
+          std::istringstream in(line.substr(i + 2, end - i - 2));
+          for (std::string p; std::getline(in, p, ';');) params.push_back(p.empty() ? 0 : std::stoi(p));
+          if (params.empty()) params.push_back(0);
+          apply_sgr(params, pen);
+        }
+        i = end + 1;
+        continue;
+      }
+      if (static_cast<unsigned char>(line[i]) < 0x20) {  // charset shifts and the like
+        ++i;
+        continue;
+      }
+      size_t length = 1;
+      unsigned char lead = static_cast<unsigned char>(line[i]);
+      if (lead >= 0xF0) length = 4;
+      else if (lead >= 0xE0) length = 3;
+      else if (lead >= 0xC0) length = 2;
+      Cell cell = pen;
+      cell.text = line.substr(i, length);
+      row.push_back(cell);
+      i += length;
+    }
+    screen.push_back(row);
+  }
+  return screen;
+}
+
+Cell cell_at(const Screen& s, int row, int column) {
+  if (row >= static_cast<int>(s.size()) || column >= static_cast<int>(s[row].size())) return Cell{};
+  return s[row][column];
+}
+
+// The text of `length` cells from (row, column).
+std::string text_at(const Screen& s, int row, int column, int length) {
+  std::string text;
+  for (int c = column; c < column + length; ++c) text += cell_at(s, row, c).text;
+  return text;
+}
+
+std::string repeated(const std::string& s, int n) {
+  std::string out;
+  while (n-- > 0) out += s;
+  return out;
+}
+
+// A private tmux server whose one window, 80 × 25, runs a plain shell.
+class Tmux {
+ public:
+  Tmux() {
+    char pattern[] = "/tmp/zel-tmux-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    std::ofstream(dir_ / "tmux.conf") << "set -g default-terminal tmux-256color\n";
+    std::string shell = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile";
+    tmux("-f " + shell_quoted((dir_ / "tmux.conf").string()) +
+         " new-session -d -x 80 -y 25 -s zel " + shell_quoted(shell));
+  }
+  ~Tmux() {
+    tmux("kill-server");
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  fs::path path(const std::string& name) const { return dir_ / name; }
+
+  // Types a command line into the shell.
+  void command(const std::string& line) { tmux("send-keys -t zel -l " + shell_quoted(line) + " \\; send-keys -t zel Enter"); }
+  void keys(const std::string& names) { tmux("send-keys -t zel " + names); }
+  void resize(int columns, int rows) {
+    tmux("resize-window -t zel -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+  }
+  std::string format(const std::string& f) {
+    std::string out = tmux("display-message -p -t zel " + shell_quoted(f));
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
+  Screen screen() { return parse_capture(tmux("capture-pane -p -e -t zel")); }
+  // The last line of the pane that is not blank.
+  std::string last_line() {
+    std::vector<std::string> lines = lines_of(tmux("capture-pane -p -t zel"));
+    for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines.empty() ? "" : lines.back();
+  }
+
+ private:
+  std::string tmux(const std::string& arguments) {
+    // A tmux started from inside another one would otherwise refuse to nest.
+    return output_of("env -u TMUX tmux -S " + shell_quoted((dir_ / "socket").string()) + " " + arguments + " 2>&1 </dev/null");
+  }
+  fs::path dir_;
+};
+class RealTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    tmux_ = std::make_unique<Tmux>();
+    log_ = tmux_->path("keys.log");
+    tmux_->command("stty -g > " + shell_quoted(tmux_->path("modes.before").string()));
+    ASSERT_TRUE(eventually([&] { return !file_text(tmux_->path("modes.before")).empty(); }));
+  }
+
+  // Starts the demo with the shell's environment plus `environment` and waits
+  // until its screen is drawn (the cursor goes to its place last). A plain sh
+  // runs it and records its status: the interactive shell would put the
+  // terminal modes back itself after a job killed by a signal.
+  void start_demo(const std::string& environment = "") {
+    fs::remove(log_);
+    fs::remove(tmux_->path("status"));
+    tmux_->command(environment + " sh -c '\"$0\" \"$1\"; echo $? > \"$2\"' " +
+                   shell_quoted(ZEL_TERMINAL_DEMO) + " " + shell_quoted(log_.string()) + " " +
+                   shell_quoted(tmux_->path("status").string()));
+    ASSERT_TRUE(eventually([&] { return log_lines().size() == 1; })) << file_text(log_);
+    ASSERT_EQ(log_lines()[0].rfind("ready ", 0), 0u);
+    ASSERT_TRUE(eventually([&] {
+      return tmux_->format("#{cursor_y},#{cursor_x},#{cursor_flag}") == "20,10,1" &&
+             text_at(tmux_->screen(), 24, 79, 1) == "*";
+    }));
+  }
+
+  std::vector<std::string> log_lines() { return lines_of(file_text(log_)); }
+
+  pid_t demo_pid() { return static_cast<pid_t>(std::stoi(log_lines()[0].substr(6))); }
+
+  // The demo's exit status as sh saw it, -1 when it did not end.
+  int demo_status() {
+    fs::path status = tmux_->path("status");
+    auto written = [&] {
+      std::string text = file_text(status);
+      return !text.empty() && text.back() == '\n';
+    };
+    return eventually(written) ? std::stoi(file_text(status)) : -1;
+  }
+
+  // Sends one key and returns the log line it produced.
+  std::string send_key(const std::string& name) {
+    size_t before = log_lines().size();
+    tmux_->keys(name);
+    if (!eventually([&] { return log_lines().size() > before; })) return "nothing for " + name;
+    return log_lines()[before];
+  }
+
+  void end_demo() {
+    EXPECT_EQ(send_key("q"), "key 113 16 0 113");
+    EXPECT_EQ(demo_status(), 0);
+    EXPECT_EQ(log_lines().back(), "done");
+  }
+
+  // The shell has its screen, its cursor and its terminal modes back.
+  void expect_terminal_given_back() {
+    EXPECT_TRUE(eventually([&] { return tmux_->format("#{alternate_on}") == "0"; }));
+    EXPECT_EQ(tmux_->format("#{cursor_flag}"), "1");
+    fs::path after = tmux_->path("modes.after");
+    fs::remove(after);
+    tmux_->command("stty -g > " + shell_quoted(after.string()));
+    ASSERT_TRUE(eventually([&] { return !file_text(after).empty(); }));
+    EXPECT_EQ(file_text(after), file_text(tmux_->path("modes.before")));
+    EXPECT_TRUE(eventually([&] { return tmux_->last_line() == "$"; })) << tmux_->last_line();
+  }
+
+  std::unique_ptr<Tmux> tmux_;
+  fs::path log_;
+};
+
+TEST_F(RealTerminal, ShowsFramesCharactersColoursAndCursor) {
+  start_demo();
+  Screen s = tmux_->screen();
+
+  EXPECT_EQ(text_at(s, 0, 0, 32), "╒" + repeated("═", 31));
+  EXPECT_EQ(text_at(s, 0, 32, 15), " Terminal Demo ");
+  EXPECT_EQ(text_at(s, 0, 47, 33), repeated("═", 32) + "╕");
+  EXPECT_EQ(text_at(s, 12, 0, 1), "│");
+  EXPECT_EQ(text_at(s, 12, 79, 1), "│");
+  EXPECT_EQ(text_at(s, 23, 0, 2), "╘═");
+  EXPECT_EQ(text_at(s, 23, 78, 2), "═╛");
+  EXPECT_EQ(text_at(s, 2, 2, 15), "Plain grey text");
+  EXPECT_EQ(text_at(s, 3, 2, 14), "Yellow on blue");
+  EXPECT_EQ(text_at(s, 11, 40, 10), "╔" + repeated("═", 9));
+  EXPECT_EQ(text_at(s, 11, 50, 8), " Double ");
+  EXPECT_EQ(text_at(s, 13, 40, 1), "║");
+  EXPECT_EQ(text_at(s, 15, 40, 2), "╚═");
+  EXPECT_EQ(text_at(s, 15, 70, 1), "╝");
+  EXPECT_EQ(text_at(s, 24, 31, 18), "Press keys; q ends");
+  EXPECT_EQ(text_at(s, 24, 79, 1), "*");  // the bottom-right cell too
+
+  // Every code page 437 character in its cell.
+  for (int code = 1; code < 32; ++code) {
+    EXPECT_EQ(text_at(s, 7, 1 + code, 1), cp437_to_utf8(static_cast<uint8_t>(code))) << code;
+  }
+  EXPECT_EQ(text_at(s, 7, 34, 1), "⌂");
+  for (int code = 128; code < 256; ++code) {
+    int row = 8 + (code - 128) / 64, column = 2 + (code - 128) % 64;
+    EXPECT_EQ(text_at(s, row, column, 1), cp437_to_utf8(static_cast<uint8_t>(code))) << code;
+  }
+
+  // Colours in terminal numbers: 2 green, 7 light grey, 9 light red,
+  // 11 yellow, 15 white; backgrounds 0 black, 1 red, 4 blue.
+  struct ColourCase {
+    int row, column, foreground, background;
+    bool blink;
+  };
+  const ColourCase colours[] = {
+      {0, 0, 2, 0, false},  {0, 33, 15, 0, false}, {2, 2, 7, 0, false},    {3, 2, 11, 4, false},
+      {4, 2, 15, 1, true},  {5, 2, 9, 0, false},   {11, 40, 11, 0, false}, {24, 0, 15, 1, false},
+  };
+  for (const ColourCase& c : colours) {
+    Cell cell = cell_at(s, c.row, c.column);
+    EXPECT_EQ(cell.foreground, c.foreground) << c.row << "," << c.column;
+    EXPECT_EQ(cell.background, c.background) << c.row << "," << c.column;
+    EXPECT_EQ(cell.blink, c.blink) << c.row << "," << c.column;
+  }
+
+  end_demo();
+  expect_terminal_given_back();
+}
+
+TEST_F(RealTerminal, KeysArriveAsBiosKeystrokes) {
+  start_demo();
+  // "key CHARACTER SCAN KIND CODE"
+  struct KeyCase {
+    const char* name;
+    const char* logged;
+  };
+  const KeyCase keys[] = {
+      {"F1", "key 0 59 1 59"},        {"F10", "key 0 68 1 68"},       {"Up", "key 0 72 1 72"},
+      {"Down", "key 0 80 1 80"},      {"Left", "key 0 75 1 75"},      {"Right", "key 0 77 1 77"},
+      {"Home", "key 0 71 1 71"},      {"End", "key 0 79 1 79"},       {"PgUp", "key 0 73 1 73"},
+      {"PgDn", "key 0 81 1 81"},      {"IC", "key 0 82 1 82"},        {"DC", "key 0 83 1 83"},
+      {"C-Left", "key 0 115 1 115"},  {"C-Right", "key 0 116 1 116"}, {"C-Home", "key 0 119 1 119"},
+      {"C-End", "key 0 117 1 117"},   {"C-PgUp", "key 0 132 1 132"},  {"C-PgDn", "key 0 118 1 118"},
+      {"Escape", "key 27 1 0 27"},    {"Enter", "key 13 28 0 13"},    {"Tab", "key 9 15 0 9"},
+      {"BSpace", "key 8 14 0 8"},     {"a", "key 97 30 0 97"},        {"Z", "key 90 44 0 90"},
+      {"C-a", "key 1 30 0 1"},        {"C-c", "key 3 46 1 3"},
+  };
+  for (const KeyCase& k : keys) EXPECT_EQ(send_key(k.name), k.logged) << k.name;
+  // The demo shows the last key: a changed cell is redrawn.
+  EXPECT_TRUE(eventually([&] { return text_at(tmux_->screen(), 18, 2, 16) == "Last key: 1 3   "; }));
+  end_demo();
+  expect_terminal_given_back();
+}
+
+TEST_F(RealTerminal, ToneRingsTheBellAndTheCursorHides) {
+  start_demo();
+  EXPECT_EQ(tmux_->format("#{window_bell_flag}"), "0");
+  EXPECT_EQ(send_key("b"), "key 98 48 0 98");
+  EXPECT_TRUE(eventually([&] { return tmux_->format("#{window_bell_flag}") == "1"; }));
+  EXPECT_EQ(send_key("h"), "key 104 35 0 104");
+  EXPECT_TRUE(eventually([&] { return tmux_->format("#{cursor_flag}") == "0"; }));
+  end_demo();
+  expect_terminal_given_back();
+}
+
+TEST_F(RealTerminal, SmallTerminalShowsANoticeUntilResized) {
+  start_demo();
+  tmux_->resize(60, 20);
+  EXPECT_TRUE(eventually([&] {
+    Screen s = tmux_->screen();
+    return text_at(s, 1, 0, 23) == "80 columns and 25 rows." && text_at(s, 2, 0, 25) == "This terminal is 60 x 20.";
+  }));
+  // Keys typed blind are dropped, all but Ctrl-C.
+  tmux_->keys("x");
+  EXPECT_EQ(send_key("C-c"), "key 3 46 1 3");
+  tmux_->resize(80, 25);
+  EXPECT_TRUE(eventually([&] {
+    Screen s = tmux_->screen();
+    return text_at(s, 0, 32, 15) == " Terminal Demo " && text_at(s, 2, 2, 15) == "Plain grey text" &&
+           text_at(s, 24, 79, 1) == "*";
+  }));
+  end_demo();
+  expect_terminal_given_back();
+}
+
+TEST_F(RealTerminal, WithoutUtf8ShowsLineDrawingAndAscii) {
+  start_demo("LC_ALL=C");
+  Screen s = tmux_->screen();
+  // tmux shows the line-drawing set by its VT100 letters: l q k x m j.
+  EXPECT_EQ(text_at(s, 0, 0, 3), "lqq");
+  EXPECT_EQ(text_at(s, 0, 32, 15), " Terminal Demo ");
+  EXPECT_EQ(text_at(s, 0, 79, 1), "k");
+  EXPECT_EQ(text_at(s, 12, 0, 1), "x");
+  EXPECT_EQ(text_at(s, 23, 0, 2), "mq");
+  EXPECT_EQ(text_at(s, 8, 2, 16), "CueaaaaceeeiiiAA");
+  EXPECT_EQ(text_at(s, 7, 17, 2), "><");
+  EXPECT_EQ(text_at(s, 2, 2, 15), "Plain grey text");
+  EXPECT_EQ(send_key("F1"), "key 0 59 1 59");
+  end_demo();
+  expect_terminal_given_back();
+}
+
+TEST_F(RealTerminal, SignalsGiveTheTerminalBack) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGSEGV}) {
+    start_demo();
+    ASSERT_EQ(kill(demo_pid(), sig), 0);
+    int status = demo_status();
+    // Ended by the signal (sh reports 128 + its number); a sanitizer's own
+    // fault handler may end the process with a status of its own instead.
+    if (sig == SIGSEGV) {
+      EXPECT_NE(status, 0);
+      EXPECT_NE(status, -1);
+    } else {
+      EXPECT_EQ(status, 128 + sig);
+    }
+    expect_terminal_given_back();
+    tmux_->command("clear");
+  }
+}
+
+}  // namespace
