@@ -25,13 +25,21 @@ int16_t get_u16(const uint8_t* buffer, int offset) {
   return static_cast<int16_t>(buffer[offset] | buffer[offset + 1] << 8);
 }
 
+// The suite's form never writes a high byte 128 over a non-zero low byte, nor
+// a low byte 0 under a high byte of 128 or more, for a value the system
+// stores. Those pairs carry the values it never stores, so that every 16-bit
+// value reads back as written: -255 ... -1 as (v + 256, 128) and the negative
+// multiples of 256 as (0, 256 + v / 256).
 int16_t get_s16(const uint8_t* buffer, int offset) {
   int low = buffer[offset];
   int high = buffer[offset + 1];
-  return static_cast<int16_t>(high < 128 ? high * 256 + low : low - (257 - high) * 256);
+  if (high < 128) return static_cast<int16_t>(high * 256 + low);
+  if (low == 0) return static_cast<int16_t>((high - 256) * 256);
+  if (high == 128) return static_cast<int16_t>(low - 256);
+  return static_cast<int16_t>(low - (257 - high) * 256);
 }
 
 void put_s16(uint8_t* buffer, int offset, int16_t v) {
   buffer[offset] = static_cast<uint8_t>(v % 256);
-  buffer[offset + 1] = static_cast<uint8_t>(v / 256);
+  buffer[offset + 1] = v < 0 && v > -256 ? 128 : static_cast<uint8_t>(v / 256);
 }

@@ -5,7 +5,9 @@
 // Negative words use the suite's own form, not two's complement: put_s16
 // stores the remainder and the quotient of v by 256, each truncated toward
 // zero and cut to 8 bits (-300 is D4 FF), and get_s16 reads that form back.
-// Files of the suite's other programs use the same form.
+// Files of the suite's other programs use the same form. The values the
+// system never stores (-255 ... -1 and the negative multiples of 256) take
+// byte pairs that the form leaves free, so every value reads back as written.
 #pragma once
 
 #include <cstdint>

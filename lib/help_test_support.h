@@ -22,6 +22,7 @@
 #include "files/blocks.h"
 #include "platform/current_front_end.h"
 #include "platform/machine.h"
+#include "platform/test_folder.h"
 #include "platform/test_pc.h"
 
 // In a namespace of its own: other test programs of the folder have helpers
@@ -31,22 +32,17 @@ namespace help_support {
 // A fresh folder that is the current folder (and drive C) while it lives.
 class ScratchFolder {
  public:
-  ScratchFolder() {
-    char pattern[] = "/tmp/zel_lib_test_XXXXXX";
-    path_ = mkdtemp(pattern);
+  ScratchFolder() : folder_("zel_lib_test"), path_(folder_.path().string()) {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
     test_pc_set_drive('C', path_);
   }
-  ~ScratchFolder() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
+  ~ScratchFolder() { std::filesystem::current_path(previous_); }
   const std::string& path() const { return path_; }
   std::string file(const std::string& name) const { return path_ + "/" + name; }
 
  private:
+  TestFolder folder_;
   std::string path_;
   std::filesystem::path previous_;
 };

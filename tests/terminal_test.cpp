@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/code_page_437.h"
+#include "platform/test_folder.h"
 
 namespace {
 
@@ -155,19 +156,13 @@ std::string repeated(const std::string& s, int n) {
 // A private tmux server whose one window, 80 × 25, runs a plain shell.
 class Tmux {
  public:
-  Tmux() {
-    char pattern[] = "/tmp/zel-tmux-XXXXXX";
-    dir_ = mkdtemp(pattern);
+  Tmux() : folder_("zel-tmux"), dir_(folder_.path()) {
     std::ofstream(dir_ / "tmux.conf") << "set -g default-terminal tmux-256color\n";
     std::string shell = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile";
     tmux("-f " + shell_quoted((dir_ / "tmux.conf").string()) +
          " new-session -d -x 80 -y 25 -s zel " + shell_quoted(shell));
   }
-  ~Tmux() {
-    tmux("kill-server");
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
+  ~Tmux() { tmux("kill-server"); }
 
   fs::path path(const std::string& name) const { return dir_ / name; }
 
@@ -196,6 +191,7 @@ class Tmux {
     // A tmux started from inside another one would otherwise refuse to nest.
     return output_of("env -u TMUX tmux -S " + shell_quoted((dir_ / "socket").string()) + " " + arguments + " 2>&1 </dev/null");
   }
+  TestFolder folder_;
   fs::path dir_;
 };
 class RealTerminal : public ::testing::Test {

@@ -1,0 +1,352 @@
+#include "engine/indicators.h"
+
+#include "engine/truncate.h"
+
+DaySeries fast_average;
+DaySeries medium_average;
+DaySeries slow_average;
+DaySeries average_spread;
+std::array<int16_t, series_days> trend_phase;
+std::array<float, PriceWindow::slots> volume_average;
+DaySeries volume_accumulation;
+DaySeries on_balance_volume;
+DaySeries volume_balance;
+DaySeries obv_high;
+DaySeries obv_low;
+DaySeries stochastic;
+DaySeries highest_high;
+DaySeries lowest_low;
+DaySeries money_flow_index;
+DaySeries rsi;
+
+namespace {
+
+constexpr int slots = PriceWindow::slots;
+constexpr int first_slot = PriceWindow::first_offset_slot;  // day offset 0
+constexpr int window_days = 21;  // accumulation, balance and stochastic window
+constexpr int money_flow_days = 11;
+
+// ---- trend stage ----
+
+// The averages, spread, phase and slope carried from slot to slot.
+struct Trend {
+  float fast;
+  float medium;
+  float slow;
+  float spread;
+  int16_t phase;
+  int16_t slope;
+};
+
+void store_trend(int s, const Trend& t) {
+  if (s < first_slot) return;
+  const int d = s - first_slot;
+  fast_average[d] = t.fast;
+  medium_average[d] = t.medium;
+  slow_average[d] = t.slow;
+  average_spread[d] = t.spread;
+  trend_phase[d] = t.phase;
+}
+
+void advance_trend(Trend& t, float close) {
+  const float fast = static_cast<float>(0.82 * t.fast + 0.18 * close);
+  const float medium = static_cast<float>(0.9275 * t.medium + 0.0725 * close);
+  const float slow = static_cast<float>(0.96 * t.slow + 0.04 * close);
+  const int16_t slope =
+      truncate_to_int16((static_cast<double>(medium) - t.medium) / medium * 10000.0);
+  t.phase = classify(slope, static_cast<int32_t>(slope) - t.slope, t.phase);
+  t.slope = slope;
+  t.fast = fast;
+  t.medium = medium;
+  t.slow = slow;
+  t.spread = static_cast<float>((static_cast<double>(fast) / slow - 1.0) * 100.0);
+}
+
+// Leading slots without a positive close take the close of the slot after
+// them; from the first positive close on, a slot without one keeps the
+// values of the slot before it, so every day offset is written and the next
+// day goes on from the last computed averages.
+void trend_stage() {
+  const auto& close = price_window.close;
+  Trend t{close[1], close[1], close[1], 0.0f, 1, 0};
+  int s = 1;
+  for (; s < slots && !(close[s] > 0); ++s) {
+    const float next = s + 1 < slots ? close[s + 1] : 0.0f;
+    t.fast = t.medium = t.slow = next;
+    store_trend(s, t);
+  }
+  for (; s < slots; ++s) {
+    if (close[s] > 0) advance_trend(t, close[s]);
+    store_trend(s, t);
+  }
+}
+
+// ---- volume and oscillator stage ----
+
+// Where the high and the low of the slot close: +1 at the high, -1 at the
+// low; 0 for a slot without range.
+float close_location(int s) {
+  const double high = price_window.high[s];
+  const double low = price_window.low[s];
+  const double close = price_window.close[s];
+  if (!(high > low)) return 0.0f;
+  return static_cast<float>(((close - low) - (high - close)) / (high - low));
+}
+
+void volume_average_and_accumulation() {
+  const auto& w = price_window;
+  float average = static_cast<float>(w.volume[0]);
+  float flow_sum = 0.0f;
+  float volume_sum = 0.0f;
+  DaySeries flow{};  // the day's location-weighted volume
+  for (int s = 0; s < slots; ++s) {
+    if (w.volume[s] > 0) average = static_cast<float>(0.095 * w.volume[s] + 0.905 * average);
+    volume_average[s] = average;
+    if (s < first_slot) continue;
+    const int d = s - first_slot;
+    flow[d] = 0.0f;
+    volume_accumulation[d] = 0.0f;
+    if (!(w.high[s] > 0 && w.low[s] > 0)) continue;
+    flow[d] = static_cast<float>(static_cast<double>(close_location(s)) * w.volume[s]);
+    if (d < window_days) {
+      flow_sum = static_cast<float>(static_cast<double>(flow_sum) + flow[d]);
+      volume_sum = static_cast<float>(static_cast<double>(volume_sum) + w.volume[s]);
+    } else {
+      flow_sum =
+          static_cast<float>(static_cast<double>(flow_sum) + flow[d] - flow[d - window_days]);
+      volume_sum = static_cast<float>(static_cast<double>(volume_sum) + w.volume[s] -
+                                      static_cast<double>(w.volume[s - window_days]));
+    }
+    if (volume_sum > 0)
+      volume_accumulation[d] =
+          static_cast<float>(static_cast<double>(flow_sum) / volume_sum * 100.0);
+  }
+}
+
+// The highest (later slot wins on ties) of slots s - 20 ... s.
+int highest_slot(const std::array<float, slots>& values, int s) {
+  int best = s - (window_days - 1);
+  for (int j = best + 1; j <= s; ++j)
+    if (values[j] >= values[best]) best = j;
+  return best;
+}
+
+int lowest_slot(const std::array<float, slots>& values, int s) {
+  int best = s - (window_days - 1);
+  for (int j = best + 1; j <= s; ++j)
+    if (values[j] <= values[best]) best = j;
+  return best;
+}
+
+// An extreme stays in use until it is 22 slots old; then the last 21 slots
+// are scanned again.
+void stochastic_stage() {
+  const auto& w = price_window;
+  int high_slot = first_slot;
+  int low_slot = first_slot;
+  for (int s = first_slot; s < slots; ++s) {
+    if (high_slot < s - window_days)
+      high_slot = highest_slot(w.high, s);
+    else if (w.high[s] >= w.high[high_slot])
+      high_slot = s;
+    if (low_slot < s - window_days)
+      low_slot = lowest_slot(w.low, s);
+    else if (w.low[s] <= w.low[low_slot])
+      low_slot = s;
+    const double highest = w.high[high_slot];
+    const double lowest = w.low[low_slot];
+    const double close = w.close[s];
+    stochastic[s - first_slot] =
+        highest > lowest && close > lowest
+            ? static_cast<float>((close - lowest) / (highest - lowest) * 100.0)
+            : 0.0f;
+  }
+}
+
+// The day's volume in thousands, signed by the move of the close.
+float signed_volume(int s) {
+  const auto& w = price_window;
+  if (w.close[s] > w.close[s - 1]) return static_cast<float>(w.volume[s] / 1000.0);
+  if (w.close[s] < w.close[s - 1])
+    return static_cast<float>(-static_cast<double>(w.volume[s]) / 1000.0);
+  return 0.0f;
+}
+
+void on_balance_volume_stage() {
+  const auto& w = price_window;
+  float balance = 1000.0f;
+  float signed_sum = 0.0f;
+  float volume_sum = 1.0f;
+  DaySeries moves{};  // the signed volume of each day
+  on_balance_volume[0] = obv_high[0] = obv_low[0] = balance;
+  volume_balance[0] = 0.0f;
+  for (int s = first_slot + 1; s < slots; ++s) {
+    const int k = s - first_slot;
+    if (!(w.close[s] > 0)) {
+      on_balance_volume[k] = balance;
+      moves[k] = 0.0f;
+      volume_balance[k] = 0.0f;
+      obv_high[k] = obv_high[k - 1];
+      obv_low[k] = obv_low[k - 1];
+      continue;
+    }
+    moves[k] = signed_volume(s);
+    if (k <= window_days) {
+      signed_sum = static_cast<float>(static_cast<double>(signed_sum) + moves[k]);
+      volume_sum = static_cast<float>(static_cast<double>(volume_sum) + w.volume[s]);
+    } else {
+      signed_sum =
+          static_cast<float>(static_cast<double>(signed_sum) - moves[k - window_days] + moves[k]);
+      volume_sum = static_cast<float>(static_cast<double>(volume_sum) + w.volume[s] -
+                                      static_cast<double>(w.volume[s - window_days]));
+    }
+    volume_balance[k] =
+        volume_sum != 0
+            ? static_cast<float>(static_cast<double>(signed_sum) * 1000.0 / volume_sum * 100.0)
+            : 0.0f;
+    balance = static_cast<float>(static_cast<double>(balance) + moves[k]);
+    on_balance_volume[k] = balance;
+    if (k < window_days) {
+      obv_high[k] = obv_low[k] = balance;
+    } else {
+      obv_high[k] = balance > obv_high[k - 1] ? balance : obv_high[k - 1];
+      obv_low[k] = balance < obv_low[k - 1] ? balance : obv_low[k - 1];
+    }
+  }
+}
+
+void running_extremes() {
+  const auto& w = price_window;
+  float highest = w.high[first_slot];
+  float lowest = w.low[first_slot];
+  for (int s = first_slot; s < slots; ++s) {
+    if (w.high[s] > highest) highest = w.high[s];
+    if (w.low[s] < lowest && w.low[s] > 0) lowest = w.low[s];
+    highest_high[s - first_slot] = highest;
+    lowest_low[s - first_slot] = lowest;
+  }
+}
+
+// 100 - 100 / (1 + R); R is 0 when there is nothing to divide by.
+float index_of(float rising, float falling) {
+  const float ratio =
+      falling != 0 ? static_cast<float>(static_cast<double>(rising) / falling) : 0.0f;
+  return static_cast<float>(100.0 - 100.0 / (1.0 + ratio));
+}
+
+// A close that does not rise counts as falling.
+void money_flow_stage() {
+  const auto& w = price_window;
+  for (int s = first_slot; s < slots; ++s) {
+    float rising = 0.0f;
+    float falling = 0.0f;
+    for (int j = s - (money_flow_days - 1); j <= s; ++j) {
+      const float flow = static_cast<float>(
+          (static_cast<double>(w.high[j]) + w.low[j] + w.close[j]) / 3.0 * w.volume[j]);
+      if (w.close[j] > w.close[j - 1])
+        rising = static_cast<float>(static_cast<double>(rising) + flow);
+      else
+        falling = static_cast<float>(static_cast<double>(falling) + flow);
+    }
+    money_flow_index[s - first_slot] = index_of(rising, falling);
+  }
+}
+
+// An unchanged close decays the falling average.
+void rsi_stage() {
+  const auto& close = price_window.close;
+  float up = 0.0f;
+  float down = 0.0f;
+  for (int s = first_slot; s < slots; ++s) {
+    const float change = static_cast<float>(static_cast<double>(close[s]) - close[s - 1]);
+    if (change > 0)
+      up = static_cast<float>(0.25 * change + 0.75 * up);
+    else
+      down = static_cast<float>(-0.25 * change + 0.75 * down);
+    rsi[s - first_slot] = index_of(up, down);
+  }
+}
+
+void volume_stage() {
+  volume_average_and_accumulation();
+  stochastic_stage();
+  on_balance_volume_stage();
+  running_extremes();
+  money_flow_stage();
+  rsi_stage();
+}
+
+int16_t raw_phase(int32_t v, int32_t change) {
+  if (v >= 0) {
+    if (change > v) return 1;
+    if (change > 0) return 2;
+    if (-change < 0.3 * v) return 2;
+    if (-change < v) return 3;
+    return 4;
+  }
+  if (change < v) return 4;
+  if (change < 0) return 5;
+  if (change < -v) return 6;
+  return 1;
+}
+
+}  // namespace
+
+void compute_indicators(int16_t stage) {
+  if (stage == 0 || stage == 1) trend_stage();
+  if (stage == 0 || stage == 2) volume_stage();
+}
+
+int16_t classify(int16_t slope, int32_t change, int16_t previous) {
+  const int16_t r = raw_phase(slope, change);
+  const bool falling_before = previous == 4 || previous == 5;
+  switch (r) {
+    case 2:
+      if (falling_before) return 6;
+      if (previous == 6) return 1;
+      return 2;
+    case 3:
+      if (falling_before) return 5;
+      if (previous == 6) return 4;
+      return 3;
+    case 5:
+      return previous >= 1 && previous <= 3 ? 4 : 5;
+    case 6:
+      if (previous == 1 || previous == 2) return 2;
+      if (previous == 3) return 1;
+      return 6;
+    default:
+      return r;
+  }
+}
+
+double trend_slope(int16_t n, int16_t e, std::span<const float> series) {
+  if (n < 1) return 0.0;
+  double sx = 0.0;
+  double sxx = 0.0;
+  float sy = 0.0f;
+  float sxy = 0.0f;
+  for (int x = 1; x <= n; ++x) {
+    sx += x;
+    sxx += static_cast<double>(x) * x;
+    const int i = e - n + x;
+    if (i < 0 || i >= static_cast<int>(series.size())) continue;
+    sy = static_cast<float>(static_cast<double>(sy) + series[i]);
+    sxy = static_cast<float>(static_cast<double>(sxy) + static_cast<double>(x) * series[i]);
+  }
+  return (n * static_cast<double>(sxy) - sx * sy) / sxx;
+}
+
+int16_t is_highest(std::span<const float> series, int16_t n, int16_t i) {
+  if (i < 0 || i >= static_cast<int>(series.size())) return 0;
+  for (int k = 1; k < n && i - k >= 0; ++k)
+    if (!(series[i - k] <= series[i])) return 0;
+  return 1;
+}
+
+int16_t is_lowest(std::span<const float> series, int16_t n, int16_t i) {
+  if (i < 0 || i >= static_cast<int>(series.size())) return 0;
+  for (int k = 1; k < n && i - k >= 0; ++k)
+    if (!(series[i - k] >= series[i])) return 0;
+  return 1;
+}

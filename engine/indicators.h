@@ -1,0 +1,64 @@
+// The indicator series of the security loaded last, computed from
+// price_window by compute_indicators. Day offset d (0 ... 165, 165 the latest
+// day) is window slot d + 180; volume_average alone is indexed by slot.
+//
+// Arithmetic: every series entry and every running value is a 32-bit float;
+// each step is evaluated in double and rounded once when its result is
+// stored, and truncations go toward zero. The build keeps the optimiser from
+// contracting or reordering float expressions, so the values are the same
+// in every build.
+//
+// Every computation overwrites all day offsets of its series; nothing is
+// allocated, every series is one pass over the window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "engine/price_window.h"
+
+constexpr int series_days = PriceWindow::slots - PriceWindow::first_offset_slot;  // 166
+
+using DaySeries = std::array<float, series_days>;
+
+// Trend stage.
+extern DaySeries fast_average;    // exponential average of the close, new weight 0.18
+extern DaySeries medium_average;  // new weight 0.0725
+extern DaySeries slow_average;    // new weight 0.04
+extern DaySeries average_spread;  // (fast / slow - 1) x 100
+extern std::array<int16_t, series_days> trend_phase;  // 1 ... 6, see classify
+
+// Volume and oscillator stage.
+extern std::array<float, PriceWindow::slots> volume_average;  // by slot, new weight 0.095
+extern DaySeries volume_accumulation;  // 21-day close-location-weighted volume, % of volume
+extern DaySeries on_balance_volume;    // up/down volume in thousands, 1000 at d = 0
+extern DaySeries volume_balance;       // 21-day up/down volume, % of volume
+extern DaySeries obv_high;             // running extremes of on_balance_volume from d = 20
+extern DaySeries obv_low;
+extern DaySeries stochastic;        // 21-day stochastic of the close, %
+extern DaySeries highest_high;      // running highest high from d = 0
+extern DaySeries lowest_low;        // from the low of d = 0, falling to any lower low above 0
+extern DaySeries money_flow_index;  // 11-day money flow index
+extern DaySeries rsi;               // relative strength index, weight 0.25
+
+// Stage 0 computes both stages, 1 the trend stage, 2 the volume and
+// oscillator stage; the stages are independent. Other values do nothing.
+void compute_indicators(int16_t stage);
+
+// The phase of the medium average from its slope v (ten-thousandths per day),
+// the change of the slope since the day before and the previous phase:
+// 1 rising faster, 2 rising, 3 rising slower, 4 turning down, 5 falling,
+// 6 falling slower, with the previous phase settling the turns.
+int16_t classify(int16_t slope, int32_t change, int16_t previous);
+
+// Least-squares-style slope of series[e - n + 1 ... e] against x = 1 ... n:
+// (n Sxy - Sx Sy) / Sxx, the denominator being the plain sum of x squared.
+// Entries outside the series count as absent. n < 1 gives 0.
+double trend_slope(int16_t n, int16_t e, std::span<const float> series);
+
+// 1 when series[i] is at least (is_highest) or at most (is_lowest) each of
+// the n - 1 values before it that lie in the series; ties count. 0 when i is
+// outside the series.
+int16_t is_highest(std::span<const float> series, int16_t n, int16_t i);
+int16_t is_lowest(std::span<const float> series, int16_t n, int16_t i);

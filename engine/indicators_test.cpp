@@ -1,0 +1,268 @@
+#include "engine/indicators.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/analysis_state_test_support.h"
+
+namespace {
+
+constexpr int first_slot = PriceWindow::first_offset_slot;
+
+class IndicatorsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { clear_analysis_state(); }
+};
+
+TEST(Classify, FollowsTheSlopeTableAndThePreviousPhase) {
+  struct Case {
+    int16_t slope;
+    int32_t change;
+    int16_t previous;
+    int16_t phase;
+  };
+  const Case cases[] = {
+      // slope rising or flat
+      {10, 20, 4, 1},   // change above the slope
+      {10, 10, 1, 2},   // 0 < change <= slope
+      {10, -2, 1, 2},   // a drop below 0.3 x slope
+      {10, -5, 1, 3},   // 0.3 x slope <= drop < slope
+      {10, -10, 1, 4},  // drop of the whole slope
+      {0, 0, 1, 4},     // flat: the drop of 0 is the whole slope
+      // slope falling
+      {-10, -11, 1, 4},  // change below the slope
+      {-10, -3, 5, 5},   // slope <= change < 0
+      {-10, 4, 6, 6},    // 0 <= change < -slope
+      {-10, 10, 4, 1},   // change of the whole slope
+      // the previous phase settles the turns
+      {10, 5, 4, 6},
+      {10, 5, 5, 6},
+      {10, 5, 6, 1},
+      {10, -5, 4, 5},
+      {10, -5, 6, 4},
+      {-10, -3, 1, 4},
+      {-10, -3, 2, 4},
+      {-10, -3, 3, 4},
+      {-10, 4, 1, 2},
+      {-10, 4, 2, 2},
+      {-10, 4, 3, 1},
+      {-10, 4, 5, 6},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(classify(c.slope, c.change, c.previous), c.phase)
+        << "classify(" << c.slope << ", " << c.change << ", " << c.previous << ")";
+}
+
+TEST(TrendSlope, UsesTheSumOfSquaresAsDenominator) {
+  const float values[] = {1, 2, 3, 4, 5};
+  EXPECT_DOUBLE_EQ(trend_slope(5, 4, values), 50.0 / 55.0);
+  // Only x = 4, 5 reach the series: Sy = 1 + 2, Sxy = 4 + 10.
+  EXPECT_DOUBLE_EQ(trend_slope(5, 1, values), (5 * 14.0 - 15 * 3.0) / 55.0);
+  EXPECT_DOUBLE_EQ(trend_slope(0, 4, values), 0.0);
+}
+
+TEST(Extremes, TiesCountAndTheLookBackStopsAtTheStart) {
+  const float values[] = {5, 3, 5, 4, 1, 9};
+  EXPECT_EQ(is_highest(values, 21, 2), 1);  // ties with slot 0
+  EXPECT_EQ(is_highest(values, 2, 3), 0);
+  EXPECT_EQ(is_highest(values, 21, 5), 1);
+  EXPECT_EQ(is_lowest(values, 21, 4), 1);
+  EXPECT_EQ(is_lowest(values, 2, 2), 0);
+  EXPECT_EQ(is_lowest(values, 3, 3), 0);
+  EXPECT_EQ(is_highest(values, 21, 0), 1);
+  EXPECT_EQ(is_lowest(values, 21, 6), 0);  // outside the series
+  EXPECT_EQ(is_highest(values, 21, -1), 0);
+}
+
+TEST_F(IndicatorsTest, AveragesStartFromSlotOneAndPhaseOne) {
+  fill_window([](int s) { return Bar{21, 19, s == 0 ? 1000.0f : 20.0f, 1000}; });
+  compute_indicators(1);
+  for (int d = 0; d < series_days; ++d) {
+    ASSERT_EQ(fast_average[d], 20.0f) << d;
+    ASSERT_EQ(medium_average[d], 20.0f) << d;
+    ASSERT_EQ(slow_average[d], 20.0f) << d;
+    ASSERT_EQ(average_spread[d], 0.0f) << d;
+    ASSERT_EQ(trend_phase[d], 4) << d;  // classify(0, 0, 1) on every slot
+  }
+}
+
+// The leading pass stores the close of the slot after each empty slot: only
+// the last empty offset holds the first close.
+TEST_F(IndicatorsTest, HistoryStartingAtSlot300) {
+  fill_window([](int s) {
+    if (s < 300) return Bar{0, 0, 0, 0};
+    const float close = 40.0f + (s - 300) / 8.0f;
+    return Bar{close + 0.5f, close - 0.5f, close, 2000};
+  });
+  compute_indicators(0);
+  for (int d = 0; d < 119; ++d) {
+    ASSERT_EQ(fast_average[d], 0.0f) << d;
+    ASSERT_EQ(medium_average[d], 0.0f) << d;
+    ASSERT_EQ(slow_average[d], 0.0f) << d;
+  }
+  for (int d = 0; d < 120; ++d) {
+    ASSERT_EQ(average_spread[d], 0.0f) << d;
+    ASSERT_EQ(trend_phase[d], 1) << d;
+    ASSERT_EQ(volume_accumulation[d], 0.0f) << d;
+    ASSERT_EQ(on_balance_volume[d], 1000.0f) << d;
+    ASSERT_EQ(stochastic[d], 0.0f) << d;
+  }
+  EXPECT_EQ(fast_average[119], 40.0f);
+  EXPECT_EQ(slow_average[119], 40.0f);
+  EXPECT_EQ(fast_average[120], 40.0f);
+  EXPECT_EQ(trend_phase[120], 4);  // a slope of 0 after phase 1
+  // The first close of the history follows a close of 0.
+  EXPECT_EQ(on_balance_volume[120], 1002.0f);
+  // The lowest low starts from the empty slot 180 and no low falls below 0.
+  EXPECT_EQ(lowest_low[165], 0.0f);
+  EXPECT_EQ(highest_high[165], price_window.high[345]);
+  for (int d = 0; d < series_days; ++d) {
+    ASSERT_TRUE(std::isfinite(average_spread[d])) << d;
+    ASSERT_TRUE(std::isfinite(money_flow_index[d])) << d;
+    ASSERT_TRUE(std::isfinite(rsi[d])) << d;
+  }
+}
+
+// An empty slot inside the history (a record of spaces) keeps the averages:
+// the offset repeats the day before and the next day goes on from there,
+// whatever security was computed before.
+TEST_F(IndicatorsTest, EmptySlotInsideTheHistoryKeepsTheAverages) {
+  auto security = [](int s) {
+    if (s == 250) return Bar{0, 0, 0, 0};
+    const float close = 30.0f + static_cast<float>(s % 9);
+    return Bar{close + 1, close - 1, close, 3000};
+  };
+  fill_window([](int s) { return Bar{90, 70, 80.0f + s % 5, 9000}; });
+  compute_indicators(0);
+  fill_window(security);
+  compute_indicators(0);
+  const DaySeries medium_after_other = medium_average;
+  const auto phase_after_other = trend_phase;
+  const DaySeries spread_after_other = average_spread;
+
+  clear_analysis_state();
+  fill_window(security);
+  compute_indicators(0);
+  EXPECT_EQ(medium_average, medium_after_other);
+  EXPECT_EQ(trend_phase, phase_after_other);
+  EXPECT_EQ(average_spread, spread_after_other);
+
+  const int d = 250 - first_slot;
+  EXPECT_EQ(fast_average[d], fast_average[d - 1]);
+  EXPECT_EQ(medium_average[d], medium_average[d - 1]);
+  EXPECT_EQ(slow_average[d], slow_average[d - 1]);
+  EXPECT_EQ(average_spread[d], average_spread[d - 1]);
+  EXPECT_EQ(trend_phase[d], trend_phase[d - 1]);
+  const double close = price_window.close[251];
+  EXPECT_EQ(fast_average[d + 1], static_cast<float>(0.82 * fast_average[d - 1] + 0.18 * close));
+}
+
+TEST_F(IndicatorsTest, StagesAreIndependent) {
+  fill_window([](int s) { return Bar{12, 10, 11.0f + s % 3, 500 + s}; });
+  volume_accumulation.fill(-7.0f);
+  rsi.fill(-7.0f);
+  compute_indicators(1);
+  EXPECT_EQ(volume_accumulation[100], -7.0f);
+  EXPECT_EQ(rsi[100], -7.0f);
+  EXPECT_NE(fast_average[100], 0.0f);
+
+  fast_average.fill(-7.0f);
+  trend_phase.fill(-7);
+  compute_indicators(2);
+  EXPECT_EQ(fast_average[100], -7.0f);
+  EXPECT_EQ(trend_phase[100], -7);
+  EXPECT_NE(rsi[100], -7.0f);
+}
+
+// An unchanged close decays the falling average of the rsi.
+TEST_F(IndicatorsTest, EqualCloseDecaysDownForRsi) {
+  fill_window([](int s) {
+    const float close = s <= 179 ? 10.0f : s == 180 ? 11.0f : 10.0f;
+    return Bar{close, close, close, 100};
+  });
+  compute_indicators(2);
+  EXPECT_EQ(rsi[0], 0.0f);          // up 0.25, down 0
+  EXPECT_NEAR(rsi[1], 50.0, 1e-4);  // up 0.25, down 0.25
+  // up 0.25, down 0.1875: 100 - 100 / (1 + 4 / 3)
+  EXPECT_NEAR(rsi[2], 100.0 - 100.0 / (1.0 + 0.25 / 0.1875), 1e-4);
+}
+
+TEST_F(IndicatorsTest, RsiIsZeroWhileNoCloseFellOrStood) {
+  fill_window([](int s) {
+    const float close = 10.0f + s / 16.0f;
+    return Bar{close, close, close, 100};
+  });
+  compute_indicators(2);
+  for (int d = 0; d < series_days; ++d) ASSERT_EQ(rsi[d], 0.0f) << d;
+}
+
+// In the window of slot 345 (slots 335 ... 345) every close rises except
+// slot 340, which repeats slot 339 and so counts as negative flow.
+TEST_F(IndicatorsTest, EqualCloseIsNegativeFlowForMoneyFlow) {
+  fill_window([](int s) {
+    const float close = s == 340 ? 339.0f : static_cast<float>(s);
+    return Bar{close, close, close, 1000};
+  });
+  compute_indicators(2);
+  const double positive = (335 + 336 + 337 + 338 + 339 + 341 + 342 + 343 + 344 + 345) * 1000.0;
+  const double negative = 339 * 1000.0;
+  EXPECT_NEAR(money_flow_index[165], 100.0 - 100.0 / (1.0 + positive / negative), 1e-3);
+  // A window whose closes all rose gives 0.
+  EXPECT_EQ(money_flow_index[159], 0.0f);
+  EXPECT_GT(money_flow_index[160], 0.0f);  // slot 340 enters
+}
+
+TEST_F(IndicatorsTest, EqualCloseIsNoMoveForOnBalanceVolume) {
+  fill_window([](int s) {
+    const float close = s <= 190 ? static_cast<float>(s) : s == 191 ? 190.0f : 100.0f;
+    return Bar{close, close, close, 4000};
+  });
+  compute_indicators(2);
+  EXPECT_EQ(on_balance_volume[9], 1000.0f + 9 * 4.0f);
+  EXPECT_EQ(on_balance_volume[10], on_balance_volume[9] + 4.0f);
+  EXPECT_EQ(on_balance_volume[11], on_balance_volume[10]);  // 190 again
+  EXPECT_EQ(on_balance_volume[12], on_balance_volume[11] - 4.0f);
+}
+
+// The day's close location weight leaves the 21-day sums 21 days later.
+TEST_F(IndicatorsTest, AccumulationWindowIs21Days) {
+  fill_window([](int s) { return Bar{21, 19, s == 190 ? 21.0f : 20.0f, 1000}; });
+  compute_indicators(2);
+  EXPECT_EQ(volume_accumulation[9], 0.0f);
+  EXPECT_NEAR(volume_accumulation[10], 1000.0 / 11000.0 * 100.0, 1e-4);
+  EXPECT_NEAR(volume_accumulation[30], 1000.0 / 21000.0 * 100.0, 1e-4);
+  EXPECT_EQ(volume_accumulation[31], 0.0f);
+}
+
+// A high stays the stochastic's highest until it is 22 slots old.
+TEST_F(IndicatorsTest, StochasticExtremeStaysUntil22SlotsOld) {
+  fill_window([](int s) { return Bar{s == 200 ? 50.0f : 20.0f, 19, 19.5f, 1000}; });
+  compute_indicators(2);
+  EXPECT_NEAR(stochastic[41], 0.5 / 31.0 * 100.0, 1e-4);  // slot 221
+  EXPECT_NEAR(stochastic[42], 0.5 / 1.0 * 100.0, 1e-4);   // slot 222 rescans 202 ... 222
+}
+
+TEST_F(IndicatorsTest, ObvExtremesRunFromDayOffset20) {
+  // Up on even slots, down on odd slots, but the volume grows.
+  fill_window([](int s) {
+    const float close = s % 2 == 0 ? 12.0f : 10.0f;
+    return Bar{close, close, close, 1000 * (s - 170)};
+  });
+  compute_indicators(2);
+  for (int k = 1; k <= 20; ++k) {
+    ASSERT_EQ(obv_high[k], on_balance_volume[k]) << k;
+    ASSERT_EQ(obv_low[k], on_balance_volume[k]) << k;
+  }
+  float high = on_balance_volume[20];
+  float low = on_balance_volume[20];
+  for (int k = 21; k < series_days; ++k) {
+    high = std::max(high, on_balance_volume[k]);
+    low = std::min(low, on_balance_volume[k]);
+    ASSERT_EQ(obv_high[k], high) << k;
+    ASSERT_EQ(obv_low[k], low) << k;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// The per-security pipeline of the rating reports (load_price_history,
+// compute_indicators(0), evaluate_rules(165)) and the whole pass over a
+// security list of 10,000 synthetic securities, next to the time it takes
+// just to read the same files' bytes. The per_security counters are seconds
+// per security ("54u" is 54 microseconds).
+//
+// Build with -DZEL_BENCHMARKS=ON (an optimised build without sanitizers
+// gives the figures that matter) and run engine_pipeline_bench.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/indicators.h"
+#include "engine/price_file.h"
+#include "engine/price_history.h"
+#include "engine/rules.h"
+#include "engine/security.h"
+#include "files/blocks.h"
+#include "platform/dos_files.h"
+#include "tools/zeldata/data_folder.h"
+#include "tools/zeldata/demo_market.h"
+#include "tools/zeldata/iso_date.h"
+
+namespace {
+
+constexpr int market_size = 10000;
+
+// The demo market, written once into a temporary folder.
+struct Market {
+  std::string folder;
+  std::vector<std::string> tickers;  // active stocks, in key order
+
+  Market() {
+    char pattern[] = "/tmp/zel_bench_XXXXXX";
+    folder = mkdtemp(pattern);
+    std::string error;
+    DemoSettings settings;
+    settings.securities = market_size;
+    iso_to_day("2024-06-28", settings.end_day);
+    if (!use_data_folder(folder, error) || !write_demo_market(settings, error)) {
+      std::fprintf(stderr, "cannot write the market: %s\n", error.c_str());
+      std::exit(1);
+    }
+    analysis_date = settings.end_day;
+    open_security_list();
+    char key[security_key_size] = "";
+    SecurityRecord record{};
+    for (int16_t found = security_op("F", key, record); found > 0;
+         found = security_op("N", key, record)) {
+      if (rated(record)) tickers.push_back(key);
+    }
+    close_security_list();
+  }
+  ~Market() { std::filesystem::remove_all(folder); }
+
+  static bool rated(const SecurityRecord& record) {
+    return record.status[0] == 'A' &&
+           (record.security_type[0] == 'S' || record.security_type[0] == 'P');
+  }
+};
+
+Market& market() {
+  static Market instance;
+  return instance;
+}
+
+float analyse(const char* ticker) {
+  int16_t first_day = 0, last_used = 0;
+  char name[37];
+  if (load_price_history(ticker, first_day, last_used, name) != 0) return 0;
+  compute_indicators(0);
+  float up = 0, neutral = 0, down = 0;
+  RuleIds ids{};
+  evaluate_rules(165, up, neutral, down, ids);
+  return up;
+}
+
+// Every block of a security's price file.
+int64_t read_price_file(const char* ticker) {
+  char name[price_file_name_size];
+  price_file_name(data_file("").c_str(), ticker, name);
+  int16_t handle = dos_open(name, DosAccess::read_only);
+  if (handle <= 0) return 0;
+  uint8_t block[block_size];
+  int64_t bytes = 0;
+  for (int16_t b = 1; read_block(handle, b, block) == block_size; ++b) bytes += block_size;
+  dos_close(handle);
+  return bytes;
+}
+
+void per_security_pipeline(benchmark::State& state) {
+  const std::vector<std::string>& tickers = market().tickers;
+  size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(analyse(tickers[next].c_str()));
+    next = (next + 1) % tickers.size();
+  }
+  state.counters["per_security"] =
+      benchmark::Counter(static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Walks the security list as the reports do; `work` runs for every rated record.
+template <class Work>
+void walk_market(benchmark::State& state, Work work) {
+  market();
+  int64_t securities = 0;
+  for (auto _ : state) {
+    open_security_list();
+    char key[security_key_size] = "";
+    SecurityRecord record{};
+    for (int16_t found = security_op("F", key, record); found > 0;
+         found = security_op("N", key, record)) {
+      if (!Market::rated(record)) continue;
+      benchmark::DoNotOptimize(work(key));
+      ++securities;
+    }
+    close_security_list();
+  }
+  state.counters["per_security"] =
+      benchmark::Counter(static_cast<double>(securities),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void whole_pass(benchmark::State& state) { walk_market(state, analyse); }
+void bare_read(benchmark::State& state) { walk_market(state, read_price_file); }
+
+BENCHMARK(per_security_pipeline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(whole_pass)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(bare_read)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

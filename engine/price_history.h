@@ -1,0 +1,46 @@
+// Loading one security's price history into the trading-day window.
+//
+// load_price_history walks the calendar back from `analysis_date`, filling
+// price_window from slot 345 down to slot 0 with the trading days only:
+// weekends, the holidays of system_parameters and days without a positive
+// close take no slot, and slots before the file's first day are zero (they
+// still carry their weekdays' day numbers). A record of spaces takes a slot
+// with zero values. The file layout is in engine/price_file.h.
+//
+// The price file is opened for reading and writing, and for reading only
+// when that is refused (a read-only data folder); read-only, a day beyond the
+// end of the file reads as zeros and the file is not extended.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/price_window.h"
+
+// Program-wide: the day number of the last day to analyse.
+extern int16_t analysis_date;
+
+struct PriceDay {
+  float high = 0;
+  float low = 0;
+  float close = 0;
+  int32_t volume = 0;
+};
+
+// The values of day D of the open price file whose first day is `first_day`,
+// through a one-block cache. The block is read again when it is not the
+// cached one or when `reread` is set; a block that cannot be read whole
+// reads as zeros, and the file is then extended with zero blocks up to and
+// including it (when the handle allows writing). A handle of 0 only empties
+// the cache; a day before the first day reads as zeros.
+PriceDay read_price_day(bool reread, int16_t handle, int first_day, int day);
+
+// 0: loaded; -1: the price file does not open (or the ticker is not a safe
+// file name); -2: analysis_date lies before the first day, or no weekday from
+// analysis_date back to the first day has a positive close; -3: the header's
+// first and last day are equal. name (37 bytes) gets the header name as soon
+// as the header is read; once the header passed both checks, first_day gets
+// its first day and last_used_day the smaller of its last day and
+// analysis_date. The data path is system_parameters.data_path; `ticker` is
+// the index key.
+int16_t load_price_history(const char* ticker, int16_t& first_day, int16_t& last_used_day,
+                           char* name);

@@ -1,0 +1,328 @@
+#include "engine/price_history.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/price_file.h"
+#include "files/blocks.h"
+#include "lib/sysparms.h"
+#include "platform/dos_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Day 7000 is a Monday; the weeks below count from it.
+constexpr int monday = 7000;
+
+bool is_weekday(int day) { return ((day % 7) + 7) % 7 < 5; }
+
+// The record a test stores on a day: prices that encode the day number.
+DayRecord record_of(int day) {
+  DayRecord record;
+  int16_t price = static_cast<int16_t>(day / 100);
+  int16_t fraction = static_cast<int16_t>(day % 100 * 100);
+  record.high = {static_cast<int16_t>(price + 1), fraction};
+  record.low = {static_cast<int16_t>(price - 1), fraction};
+  record.close = {price, fraction};
+  record.volume = static_cast<uint32_t>(day) * 10;
+  return record;
+}
+
+float close_of(int day) { return price_value(record_of(day).close); }
+
+class PriceHistoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zel_prices_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    set_drive_folder('D', folder_);
+    std::snprintf(system_parameters.data_path, sizeof system_parameters.data_path, "D:\\");
+    std::fill(std::begin(system_parameters.holidays), std::end(system_parameters.holidays), 0);
+    price_window = PriceWindow{};
+  }
+
+  void TearDown() override {
+    std::fill(std::begin(system_parameters.holidays), std::end(system_parameters.holidays), 0);
+    system_parameters.data_path[0] = 0;
+    clear_drive_folders();
+    fs::permissions(folder_, fs::perms::owner_all);
+    fs::remove_all(folder_);
+  }
+
+  // Writes `file` with the header days and a record for every weekday from
+  // first to last; `fill` gives each record (the default encodes the day).
+  void write_file(const std::string& file, const char* name, int first, int last,
+                  const std::function<void(int, uint8_t*)>& fill = {}) {
+    std::string dos_name = "D:\\" + file;
+    int16_t handle = dos_create(dos_name.c_str(), 0644);
+    ASSERT_GT(handle, 0);
+    uint8_t block[block_size];
+    PriceHeader header;
+    std::snprintf(header.name, sizeof header.name, "%s", name);
+    header.first_day = static_cast<int16_t>(first);
+    header.last_day = static_cast<int16_t>(last);
+    encode_price_header(block, file.c_str(), header, "S", "NY");
+    write_block(handle, 1, block);
+    std::memset(block, 0, sizeof block);
+    int16_t current = 2;
+    for (int day = first; day <= last; ++day) {
+      if (!is_weekday(day)) continue;
+      RecordPlace place = day_record_place(first, day);
+      if (place.block != current) {
+        write_block(handle, current, block);
+        std::memset(block, 0, sizeof block);
+        current = place.block;
+      }
+      if (fill) {
+        fill(day, block + place.offset);
+      } else {
+        encode_day_record(block + place.offset, record_of(day));
+      }
+    }
+    write_block(handle, current, block);
+    dos_close(handle);
+  }
+
+  int16_t load(const char* ticker) {
+    first_ = last_used_ = -1;
+    std::memset(name_, '#', sizeof name_);
+    return load_price_history(ticker, first_, last_used_, name_);
+  }
+
+  uintmax_t size_of(const std::string& file) { return fs::file_size(folder_ + "/" + file); }
+
+  std::string folder_;
+  int16_t first_ = -1;
+  int16_t last_used_ = -1;
+  char name_[37];
+};
+
+TEST_F(PriceHistoryTest, FillsTheLatestSlotsWithTradingDaysAndReportsTheHeader) {
+  write_file("IBM.DAT", "INTERNATIONAL BUSINESS MACHINES", monday - 700, monday + 60);
+  analysis_date = monday + 11;  // a Friday
+  ASSERT_EQ(load("IBM"), 0);
+  EXPECT_EQ(first_, monday - 700);
+  EXPECT_EQ(last_used_, monday + 11);
+  EXPECT_STREQ(name_, "INTERNATIONAL BUSINESS MACHINES");
+  EXPECT_EQ(price_window.day[345], monday + 11);
+  EXPECT_EQ(price_window.day[344], monday + 10);
+  EXPECT_EQ(price_window.day[340], monday + 4);  // the weekend is left out
+  EXPECT_FLOAT_EQ(price_window.close[345], close_of(monday + 11));
+  EXPECT_FLOAT_EQ(price_window.high[345], price_value(record_of(monday + 11).high));
+  EXPECT_FLOAT_EQ(price_window.low[345], price_value(record_of(monday + 11).low));
+  EXPECT_EQ(price_window.volume[345], (monday + 11) * 10);
+  // 346 trading days are 69 weeks and one day back.
+  EXPECT_EQ(price_window.day[0], monday + 11 - 69 * 7);
+}
+
+TEST_F(PriceHistoryTest, LastUsedDayIsTheHeadersLastDayWhenTheAnalysisDateIsLater) {
+  write_file("IBM.DAT", "IBM", monday - 700, monday + 4);
+  analysis_date = monday + 14;
+  ASSERT_EQ(load("IBM"), 0);
+  EXPECT_EQ(last_used_, monday + 4);
+  EXPECT_EQ(price_window.day[345], monday + 4);  // the days past the end read as zeros
+}
+
+TEST_F(PriceHistoryTest, ASaturdayAnalysisDateStartsWithTheFridayBefore) {
+  write_file("IBM.DAT", "IBM", monday - 700, monday + 60);
+  analysis_date = monday + 12;
+  ASSERT_EQ(load("IBM"), 0);
+  EXPECT_EQ(price_window.day[345], monday + 11);
+  EXPECT_FLOAT_EQ(price_window.close[345], close_of(monday + 11));
+}
+
+TEST_F(PriceHistoryTest, AListedHolidayTakesNoSlotEvenWithPrices) {
+  write_file("IBM.DAT", "IBM", monday - 700, monday + 60);
+  system_parameters.holidays[3] = monday + 9;  // a Wednesday with a full record
+  analysis_date = monday + 11;
+  ASSERT_EQ(load("IBM"), 0);
+  EXPECT_EQ(price_window.day[344], monday + 10);
+  EXPECT_EQ(price_window.day[343], monday + 8);
+  EXPECT_FLOAT_EQ(price_window.close[343], close_of(monday + 8));
+}
+
+TEST_F(PriceHistoryTest, DaysWithoutAPositiveCloseTakeNoSlot) {
+  write_file("IBM.DAT", "IBM", monday - 700, monday + 60, [](int day, uint8_t* record) {
+    DayRecord values = record_of(day);
+    if (day == monday + 10) values.close = {0, 0};
+    if (day == monday + 9) values.close = {-5, 0};
+    encode_day_record(record, values);
+  });
+  analysis_date = monday + 11;
+  ASSERT_EQ(load("IBM"), 0);
+  EXPECT_EQ(price_window.day[344], monday + 8);
+}
+
+TEST_F(PriceHistoryTest, SlotsBeforeTheFirstDayAreZeroWithTheirWeekdaysDayNumbers) {
+  // 20 weeks of weekdays: the first day is 100 trading days before Friday.
+  int friday = monday + 20 * 7 + 4;
+  int first = monday + 7;
+  write_file("NEW.DAT", "NEW ISSUE", first, friday);
+  system_parameters.holidays[0] = first - 5;  // a holiday before the history takes no slot
+  analysis_date = static_cast<int16_t>(friday);
+  ASSERT_EQ(load("NEW"), 0);
+  EXPECT_EQ(price_window.day[246], first);
+  EXPECT_FLOAT_EQ(price_window.close[246], close_of(first));
+  EXPECT_EQ(price_window.day[345], friday);
+  EXPECT_EQ(price_window.day[245], first - 3);  // the Friday before
+  EXPECT_EQ(price_window.day[244], first - 4);
+  EXPECT_EQ(price_window.day[243], first - 6);  // Wednesday first - 5 is skipped
+  EXPECT_EQ(price_window.day[242], first - 7);
+  EXPECT_EQ(price_window.day[241], first - 10);
+  for (int slot = 0; slot <= 245; ++slot) {
+    EXPECT_EQ(price_window.high[slot], 0.0f) << slot;
+    EXPECT_EQ(price_window.low[slot], 0.0f) << slot;
+    EXPECT_EQ(price_window.close[slot], 0.0f) << slot;
+    EXPECT_EQ(price_window.volume[slot], 0) << slot;
+    EXPECT_TRUE(is_weekday(price_window.day[slot])) << slot;
+  }
+}
+
+TEST_F(PriceHistoryTest, ARecordOfSpacesTakesASlotWithZeroValues) {
+  write_file("IBM.DAT", "IBM", monday - 700, monday + 60, [](int day, uint8_t* record) {
+    if (day == monday + 10) {
+      std::memset(record, ' ', day_record_size);
+    } else {
+      encode_day_record(record, record_of(day));
+    }
+  });
+  analysis_date = monday + 11;
+  ASSERT_EQ(load("IBM"), 0);
+  EXPECT_EQ(price_window.day[344], monday + 10);
+  EXPECT_EQ(price_window.high[344], 0.0f);
+  EXPECT_EQ(price_window.low[344], 0.0f);
+  EXPECT_EQ(price_window.close[344], 0.0f);
+  EXPECT_EQ(price_window.volume[344], 0);
+  EXPECT_EQ(price_window.day[343], monday + 9);
+}
+
+TEST_F(PriceHistoryTest, RefusesHeadersThatCannotBeLoaded) {
+  write_file("SAME.DAT", "ONE DAY", monday + 3, monday + 3);
+  write_file("LATE.DAT", "STARTS LATER", monday + 14, monday + 60);
+  write_file("NONE.DAT", "NO CLOSE", monday - 70, monday + 60,
+             [](int, uint8_t* record) { std::memset(record, 0, day_record_size); });
+  analysis_date = monday + 11;
+  EXPECT_EQ(load("SAME"), -3);  // even though the analysis date is later
+  EXPECT_STREQ(name_, "ONE DAY");
+  EXPECT_EQ(load("LATE"), -2);
+  EXPECT_EQ(load("NONE"), -2);
+  EXPECT_EQ(first_, monday - 70);
+  EXPECT_EQ(load("MISSING"), -1);
+}
+
+TEST_F(PriceHistoryTest, AnEmptyFileReadsAsOneDayAndATruncatedOneIsCompletedWithZeros) {
+  std::FILE* empty = std::fopen((folder_ + "/EMPTY.DAT").c_str(), "wb");
+  std::fclose(empty);
+  int first = monday - 700;
+  write_file("SHORT.DAT", "SIX RECORDS", first, monday + 60);
+  fs::resize_file(folder_ + "/SHORT.DAT", block_size + 6 * day_record_size);
+  analysis_date = monday + 11;
+  EXPECT_EQ(load("EMPTY"), -3);  // first and last day both read as 0
+  ASSERT_EQ(load("SHORT"), 0);
+  EXPECT_EQ(price_window.day[345], first + 7);  // record 6, the second Monday
+  EXPECT_FLOAT_EQ(price_window.close[345], close_of(first + 7));
+  EXPECT_EQ(price_window.day[344], first + 4);
+  EXPECT_EQ(price_window.close[339], 0.0f);  // before the first day
+  RecordPlace place = day_record_place(first, monday + 11);
+  EXPECT_EQ(size_of("SHORT.DAT"), static_cast<uintmax_t>(place.block) * block_size);
+}
+
+TEST_F(PriceHistoryTest, DeviceNamedTickersReadTheirXxFile) {
+  write_file("PRNXX.DAT", "PRN FILE", monday - 700, monday + 60);
+  write_file("PRNT.DAT", "PRNT FILE", monday - 700, monday + 60);
+  analysis_date = monday + 11;
+  ASSERT_EQ(load("PRN"), 0);
+  EXPECT_STREQ(name_, "PRN FILE");
+  ASSERT_EQ(load("PRNT"), 0);
+  EXPECT_STREQ(name_, "PRNT FILE");
+}
+
+TEST_F(PriceHistoryTest, UnsafeTickersAreNeverOpened) {
+  fs::create_directory(folder_ + "/SUB");
+  write_file("SUB/IBM.DAT", "INSIDE A FOLDER", monday - 700, monday + 60);
+  write_file("A.B.DAT", "TWO DOTS", monday - 700, monday + 60);
+  write_file("IB M.DAT", "A BLANK", monday - 700, monday + 60);
+  analysis_date = monday + 11;
+  for (const char* ticker : {"SUB\\IBM", "SUB/IBM", "..\\IBM", "D:SUB", "A.B", "IB M", "A\x01"}) {
+    EXPECT_EQ(load(ticker), -1) << ticker;
+  }
+}
+
+TEST_F(PriceHistoryTest, ADayPastTheEndExtendsTheFileWithZeroBlocks) {
+  write_file("IBM.DAT", "IBM", monday - 700, monday + 4);
+  uintmax_t before = size_of("IBM.DAT");
+  analysis_date = monday + 7 * 30;
+  ASSERT_EQ(load("IBM"), 0);
+  EXPECT_EQ(price_window.day[345], monday + 4);
+  RecordPlace place = day_record_place(monday - 700, monday + 7 * 30 - 3);
+  EXPECT_GT(size_of("IBM.DAT"), before);
+  EXPECT_EQ(size_of("IBM.DAT"), static_cast<uintmax_t>(place.block) * block_size);
+}
+
+// The case run with the folder and file made read-only. Exits with 0 when the
+// window loads as from a writable file and the file keeps its size.
+[[noreturn]] void load_read_only(const std::string& folder, uintmax_t size) {
+  if (geteuid() == 0 && setuid(65534) != 0) {
+    std::fprintf(stderr, "cannot leave root\n");
+    std::_Exit(2);
+  }
+  int16_t first = 0;
+  int16_t last_used = 0;
+  char name[37];
+  int16_t result = load_price_history("IBM", first, last_used, name);
+  bool ok = result == 0 && price_window.day[345] == monday + 4 &&
+            price_window.close[345] == close_of(monday + 4) &&
+            fs::file_size(folder + "/IBM.DAT") == size;
+  if (!ok) std::fprintf(stderr, "result %d, size %ju\n", result, fs::file_size(folder + "/IBM.DAT"));
+  std::_Exit(ok ? 0 : 1);
+}
+
+// Permission bits do not stop root, so the load runs in a child process
+// that gives up root first (as user "nobody"); the file is opened
+// read-write, refused, and read read-only.
+TEST_F(PriceHistoryTest, AReadOnlyFolderStillLoadsAndIsNotExtended) {
+  write_file("IBM.DAT", "IBM", monday - 700, monday + 4);
+  uintmax_t size = size_of("IBM.DAT");
+  fs::permissions(folder_ + "/IBM.DAT", fs::perms::owner_read | fs::perms::group_read |
+                                            fs::perms::others_read);
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec |
+                               fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+  analysis_date = monday + 7 * 30;
+  EXPECT_EXIT(load_read_only(folder_, size), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PriceHistoryTest, ReadPriceDayKeepsItsBlockUntilRereadOrEmptied) {
+  write_file("IBM.DAT", "IBM", monday, monday + 60);
+  int16_t reader = dos_open("D:\\IBM.DAT", DosAccess::read_only);
+  ASSERT_GT(reader, 0);
+  read_price_day(false, 0, 0, 0);
+  EXPECT_FLOAT_EQ(read_price_day(false, reader, monday, monday + 1).close, close_of(monday + 1));
+
+  int16_t writer = dos_open("D:\\IBM.DAT", DosAccess::read_write);
+  uint8_t block[block_size];
+  read_block(writer, 2, block);
+  DayRecord changed = record_of(monday + 1);
+  changed.close = {99, 5000};
+  encode_day_record(block + day_record_place(monday, monday + 1).offset, changed);
+  write_block(writer, 2, block);
+  dos_close(writer);
+
+  EXPECT_FLOAT_EQ(read_price_day(false, reader, monday, monday + 1).close, close_of(monday + 1));
+  EXPECT_FLOAT_EQ(read_price_day(true, reader, monday, monday + 1).close, 99.5f);
+  read_price_day(false, 0, 0, 0);
+  EXPECT_FLOAT_EQ(read_price_day(false, reader, monday, monday + 2).close, close_of(monday + 2));
+  dos_close(reader);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "engine/price_window.h"
+
+PriceWindow price_window;

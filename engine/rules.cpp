@@ -1,0 +1,205 @@
+#include "engine/rules.h"
+
+#include <algorithm>
+
+#include "engine/indicators.h"
+#include "engine/price_window.h"
+#include "engine/truncate.h"
+
+namespace {
+
+constexpr int first_slot = PriceWindow::first_offset_slot;
+constexpr int earliest_day = 4;  // the rules read four day offsets back
+constexpr int16_t extreme_days = 21;
+
+struct Outcome {
+  int16_t id = 0;
+  int16_t code = 0;  // 0: silent
+};
+
+constexpr Outcome silent{};
+
+// Two outcomes that are both tested: the second stands when both hold.
+Outcome both_tested(bool first, Outcome a, bool second, Outcome b) {
+  if (second) return b;
+  return first ? a : silent;
+}
+
+// The second outcome is tested only when the first did not fire.
+Outcome second_only_if_first_silent(bool first, Outcome a, bool second, Outcome b) {
+  if (first) return a;
+  return second ? b : silent;
+}
+
+int16_t close_is_lowest(int s) { return is_lowest(price_window.close, extreme_days, s); }
+int16_t close_is_highest(int s) { return is_highest(price_window.close, extreme_days, s); }
+
+Outcome trend_phase_rule(int d, int) {
+  static constexpr Outcome phases[6] = {{151, 4518}, {152, 2533}, {153, 1750},
+                                        {154, 1750}, {155, 3325}, {156, 4321}};
+  const int phase = trend_phase[d];
+  return phase >= 1 && phase <= 6 ? phases[phase - 1] : silent;
+}
+
+// The close reaching or passing an average from the other side.
+Outcome close_crosses(const DaySeries& average, int d, int s, int16_t up_id) {
+  const auto& close = price_window.close;
+  return both_tested(close[s] >= average[d] && close[s - 1] < average[d - 1], {up_id, 4720},
+                     close[s] <= average[d] && close[s - 1] > average[d - 1],
+                     {static_cast<int16_t>(up_id + 1), 2047});
+}
+
+Outcome medium_cross_rule(int d, int s) { return close_crosses(medium_average, d, s, 157); }
+Outcome slow_cross_rule(int d, int s) { return close_crosses(slow_average, d, s, 159); }
+Outcome fast_cross_rule(int d, int s) { return close_crosses(fast_average, d, s, 161); }
+
+Outcome price_run_rule(int, int s) {
+  const auto& c = price_window.close;
+  const auto& v = volume_average;
+  const bool volume_rising = v[s - 3] < v[s - 2] && v[s - 2] < v[s - 1] && v[s - 1] < v[s];
+  return both_tested(
+      volume_rising && c[s - 3] <= c[s - 2] && c[s - 2] <= c[s - 1] && c[s - 1] <= c[s],
+      {163, 4720},
+      volume_rising && c[s - 3] >= c[s - 2] && c[s - 2] >= c[s - 1] && c[s - 1] >= c[s],
+      {164, 2047});
+}
+
+Outcome stochastic_rule(int d, int) {
+  const auto& k = stochastic;
+  const auto& spread = average_spread;
+  return both_tested(k[d] >= 20 && k[d - 1] < 20 && spread[d - 1] < spread[d], {165, 7010},
+                     k[d] <= 80 && k[d - 1] > 80 && spread[d - 1] > spread[d], {166, 1070});
+}
+
+Outcome obv_divergence_rule(int d, int s) {
+  return second_only_if_first_silent(
+      close_is_lowest(s) == 1 && is_lowest(on_balance_volume, extreme_days, d) == 0, {167, 9003},
+      close_is_highest(s) == 1 && is_highest(on_balance_volume, extreme_days, d) == 0, {168, 390});
+}
+
+// The gap is an absolute price difference of a quarter.
+Outcome gap_rule(int, int s) {
+  const auto& w = price_window;
+  return both_tested(w.high[s - 1] + 0.25 < w.low[s], {169, 7015}, w.low[s - 1] - 0.25 > w.high[s],
+                     {170, 1570});
+}
+
+Outcome accumulation_rule(int d, int s) {
+  return second_only_if_first_silent(
+      close_is_lowest(s) == 1 && volume_accumulation[d] > 0, {171, 9003},
+      close_is_highest(s) == 1 && volume_accumulation[d] < 0, {172, 390});
+}
+
+Outcome spread_divergence_rule(int d, int s) {
+  return second_only_if_first_silent(close_is_lowest(s) == 1 && average_spread[d] > 0, {173, 9003},
+                                     close_is_highest(s) == 1 && average_spread[d] < 0, {174, 390});
+}
+
+Outcome running_extreme_obv_rule(int d, int s) {
+  const auto& w = price_window;
+  return both_tested(w.low[s] == lowest_low[d] && on_balance_volume[d] > obv_low[d], {175, 7015},
+                     w.high[s] == highest_high[d] && on_balance_volume[d] < obv_high[d],
+                     {176, 1570});
+}
+
+Outcome running_extreme_volume_rule(int d, int s) {
+  const auto& w = price_window;
+  const bool heavy = w.volume[s] > 2.0 * volume_average[s];
+  return both_tested(heavy && w.high[s] == highest_high[d], {186, 7015},
+                     heavy && w.low[s] == lowest_low[d], {187, 1570});
+}
+
+Outcome obv_extreme_rule(int d, int s) {
+  const auto& w = price_window;
+  return both_tested(w.high[s] < highest_high[d] && on_balance_volume[d] == obv_high[d],
+                     {177, 7015}, w.low[s] > lowest_low[d] && on_balance_volume[d] == obv_low[d],
+                     {178, 1570});
+}
+
+Outcome spread_run_rule(int d, int) {
+  const auto& a = average_spread;
+  return both_tested(
+      a[d - 2] < a[d - 1] && a[d - 1]<a[d], {179, 7010}, a[d - 2]> a[d - 1] && a[d - 1] > a[d],
+      {180, 1070});
+}
+
+// A turn of the money flow index, else a crossing of 20 or 80.
+Outcome money_flow_rule(int d, int) {
+  const auto& m = money_flow_index;
+  const bool top = m[d - 4] <= m[d - 3] && m[d - 3] <= m[d - 2] && m[d - 2] > 70 &&
+                   m[d - 1] <= m[d - 2] && m[d] < m[d - 1];
+  const bool bottom = m[d - 4] >= m[d - 3] && m[d - 3] >= m[d - 2] && m[d - 2] < 30 &&
+                      m[d - 1] >= m[d - 2] && m[d] > m[d - 1];
+  const Outcome turn = both_tested(top, {181, money_flow_code(true, m[d - 2])}, bottom,
+                                   {182, money_flow_code(false, m[d - 2])});
+  if (turn.code != 0) return turn;
+  return both_tested(m[d] > 20 && m[d - 1] < 20, {183, 8510}, m[d] < 80 && m[d - 1] > 80,
+                     {184, 1085});
+}
+
+using Rule = Outcome (*)(int d, int s);
+
+// By slot.
+constexpr Rule rules[rule_count] = {
+    trend_phase_rule,
+    medium_cross_rule,
+    slow_cross_rule,
+    fast_cross_rule,
+    price_run_rule,
+    stochastic_rule,
+    obv_divergence_rule,
+    gap_rule,
+    accumulation_rule,
+    spread_divergence_rule,
+    running_extreme_obv_rule,
+    running_extreme_volume_rule,
+    obv_extreme_rule,
+    spread_run_rule,
+    money_flow_rule,
+};
+
+}  // namespace
+
+void evaluate_rules(int16_t d, float& upside_rating, float& neutral_rating, float& downside_rating,
+                    RuleIds& rule_ids) {
+  std::array<int16_t, rule_count> codes{};
+  rule_ids.fill(0);
+  if (d >= earliest_day && d < series_days) {
+    for (int slot = 0; slot < rule_count; ++slot) {
+      const Outcome outcome = rules[slot](d, d + first_slot);
+      rule_ids[slot] = outcome.id;
+      codes[slot] = outcome.code;
+    }
+  }
+  upside_rating = 0.33f;
+  neutral_rating = 0.34f;
+  downside_rating = 0.33f;
+  for (int16_t code : codes)
+    if (code != 0) combine_likelihoods(code, upside_rating, neutral_rating, downside_rating);
+  if (std::all_of(rule_ids.begin(), rule_ids.end(), [](int16_t id) { return id == 0; }))
+    rule_ids[0] = no_rule_fired;
+}
+
+void combine_likelihoods(int16_t code, float& upside_rating, float& neutral_rating,
+                         float& downside_rating) {
+  const float up = static_cast<float>((code / 100) / 100.0);
+  const float down = static_cast<float>((code % 100) / 100.0);
+  const float neutral = static_cast<float>(1.0 - (static_cast<double>(up) + down));
+  const float total = static_cast<float>(static_cast<double>(upside_rating) * up +
+                                         static_cast<double>(neutral_rating) * neutral +
+                                         static_cast<double>(downside_rating) * down);
+  if (!(total > 0)) return;
+  upside_rating = static_cast<float>(static_cast<double>(upside_rating) * up / total);
+  neutral_rating = static_cast<float>(static_cast<double>(neutral_rating) * neutral / total);
+  downside_rating = static_cast<float>(static_cast<double>(downside_rating) * down / total);
+}
+
+// The likelihoods stay unrounded doubles until the code is formed.
+int16_t money_flow_code(bool top, float turn_index) {
+  const double t = std::min(top ? turn_index - 50.0 : 50.0 - turn_index, 30.0);
+  const double strong = 0.33 + 0.02 * t;
+  const double weak = (1.0 - strong) / 3.0;
+  const double up = top ? weak : strong;
+  const double down = top ? strong : weak;
+  return truncate_to_int16(100.0 * truncate_to_int16(100.0 * up) + truncate_to_int16(100.0 * down));
+}

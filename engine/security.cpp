@@ -1,0 +1,49 @@
+#include "engine/security.h"
+
+#include <cstdio>
+
+#include "files/keyed_file.h"
+#include "lib/sysparms.h"
+
+static_assert(security_key_size == key_buffer_size);
+
+const int16_t security_field_bounds[12] = {0, 0, 8, 43, 44, 46, 48, 49, 50, 58, 66, 128};
+
+namespace {
+
+// Buffer i receives field i.
+constexpr int16_t identity_field_map[security_field_count + 1] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+
+}  // namespace
+
+void security_field_buffers(SecurityRecord& record, char* buffers[security_field_count + 1]) {
+  buffers[0] = nullptr;
+  buffers[1] = record.symbol;
+  buffers[2] = record.name;
+  buffers[3] = record.security_type;
+  buffers[4] = record.market;
+  buffers[5] = record.group;
+  buffers[6] = record.op;
+  buffers[7] = record.status;
+  buffers[8] = record.first_date;
+}
+
+int16_t security_op(const char* letter, char* key, SecurityRecord& record) {
+  char* buffers[security_field_count + 1];
+  security_field_buffers(record, buffers);
+  return keyed_op(letter, key, security_field_count, buffers, security_field_bounds,
+                  identity_field_map, security_record_length);
+}
+
+int16_t open_security_list() {
+  char base_name[key_buffer_size];
+  std::snprintf(base_name, sizeof base_name, "%sSECLIST", system_parameters.data_path);
+  return keyed_op("O", base_name, 0, nullptr, security_field_bounds, identity_field_map,
+                  security_record_length);
+}
+
+void close_security_list() {
+  char key[key_buffer_size] = "";
+  keyed_op("C", key, 0, nullptr, security_field_bounds, identity_field_map,
+           security_record_length);
+}

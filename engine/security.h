@@ -1,0 +1,45 @@
+// The security list: the keyed file data_path + "SECLIST", one 128-byte
+// record per security, keyed by the ticker symbol.
+//
+// Record layout, text fields without terminators (zero-padded as this
+// system writes them):
+//   field 1   0  8  symbol          field 6  48 1  op
+//   field 2   8 35  name            field 7  49 1  status ("A" active)
+//   field 3  43  1  security_type   field 8  50 8  first_date, as stored
+//   field 4  44  2  market          field 9  58 8  not read
+//   field 5  46  2  group           field 10 66 62 not read
+// The readers ask keyed_op for fields 1 to 8 with the identity field map.
+#pragma once
+
+#include <cstdint>
+
+constexpr int16_t security_record_length = 128;
+constexpr int16_t security_field_count = 8;
+// A key buffer holds the longest key (228 bytes) and its terminator.
+constexpr int security_key_size = 229;
+// Field f spans security_field_bounds[f] to security_field_bounds[f + 1].
+extern const int16_t security_field_bounds[12];
+
+// Fields 1 to 8, each with room for its width and a terminating zero.
+struct SecurityRecord {
+  char symbol[9];
+  char name[36];
+  char security_type[2];
+  char market[3];
+  char group[3];
+  char op[2];
+  char status[2];
+  char first_date[9];
+};
+
+// The record's buffers by field number for keyed_op (entry 0 unused).
+void security_field_buffers(SecurityRecord& record, char* buffers[security_field_count + 1]);
+
+// keyed_op on the open keyed file with the eight fields of `record`; `key`
+// has room for security_key_size bytes.
+int16_t security_op(const char* letter, char* key, SecurityRecord& record);
+
+// Opens (creating when missing) and closes data_path + "SECLIST". Open
+// returns the handle of the .DAT file, negative when it failed.
+int16_t open_security_list();
+void close_security_list();

@@ -1,0 +1,21 @@
+// The command line of one zeldata command: positional arguments, options
+// with a value ("--type S" or "--type=S"), flags ("--csv") and --help.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+struct Arguments {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> options;  // by name without the dashes
+  std::set<std::string> flags;
+  bool help = false;
+  std::string error;  // a usage fault; empty when the line is well formed
+};
+
+// `value_options` and `flag_names` are the names the command knows.
+Arguments parse_arguments(const std::vector<std::string>& words,
+                          const std::set<std::string>& value_options,
+                          const std::set<std::string>& flag_names);

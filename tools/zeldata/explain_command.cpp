@@ -1,0 +1,154 @@
+// explain: the ratings of one security on an analysis date, as the reports
+// compute them, with the rules that fired.
+#include <cstdio>
+#include <string>
+
+#include "engine/indicators.h"
+#include "engine/price_history.h"
+#include "engine/rules.h"
+#include "engine/truncate.h"
+#include "lib/sysparms.h"
+#include "tools/zeldata/commands.h"
+#include "tools/zeldata/csv_text.h"
+#include "tools/zeldata/data_folder.h"
+#include "tools/zeldata/iso_date.h"
+#include "tools/zeldata/rule_meanings.h"
+
+namespace {
+
+constexpr int first_slot = PriceWindow::first_offset_slot;
+constexpr int16_t first_rated_day = 4;  // the rules read four day offsets back
+
+// The holidays of SYSPARMS.IDX in the current folder, when there is one;
+// the holiday reminder of the programs is not shown.
+bool load_holidays() {
+  uint8_t block[512] = {};
+  if (read_parameters_block(block) <= 0) return false;
+  FieldBuffers fields{};
+  unpack_parameters(block, fields, 0);
+  return true;
+}
+
+const char* load_failure(int16_t result) {
+  switch (result) {
+    case -1: return "the price file does not open";
+    case -2: return "no trading day with a positive close from the first day up to the date";
+    default: return "the file's first day equals its last day";
+  }
+}
+
+int er(float rating) { return truncate_to_int16((rating + 0.005) * 100); }
+
+void write_rules(int16_t d, std::ostream& out) {
+  float up = 0, neutral = 0, down = 0;
+  RuleIds ids{};
+  evaluate_rules(d, up, neutral, down, ids);
+  char line[160];
+  std::snprintf(line, sizeof line, "%s  offset %d  up %.4f  neutral %.4f  down %.4f\n",
+                day_to_iso(price_window.day[d + first_slot]).c_str(), d, up, neutral, down);
+  out << line;
+  for (int slot = 0; slot < rule_count; ++slot) {
+    if (ids[static_cast<size_t>(slot)] == 0) continue;
+    int16_t id = ids[static_cast<size_t>(slot)];
+    std::snprintf(line, sizeof line, "    slot %2d  %3d  %4d  %s\n", slot, id, rule_code(id, d),
+                  rule_meaning(id));
+    out << line;
+  }
+}
+
+void write_summary(const std::string& symbol, const char* name, int16_t first_day,
+                   int16_t last_used_day, std::ostream& out) {
+  float up = 0, neutral = 0, down = 0;
+  RuleIds ids{};
+  evaluate_rules(series_days - 1, up, neutral, down, ids);
+  out << symbol << "  " << name << "\n"
+      << "analysis date " << day_to_iso(analysis_date) << ", latest trading day "
+      << day_to_iso(price_window.day[PriceWindow::slots - 1]) << ", history "
+      << day_to_iso(first_day) << " to " << day_to_iso(last_used_day) << "\n";
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "upside rating %.4f (ER %d)  neutral rating %.4f  downside rating %.4f (ER %d)\n\n",
+                up, er(up), neutral, down, er(down));
+  out << line << "rules that fired, last ten days (slot, identifier, code, meaning):\n";
+  for (int16_t d = series_days - 10; d < series_days; ++d) write_rules(d, out);
+}
+
+void write_csv(std::ostream& out) {
+  out << "offset,day,high,low,close,volume,fast_average,medium_average,slow_average,"
+         "average_spread,trend_phase,volume_average,volume_accumulation,on_balance_volume,"
+         "volume_balance,obv_high,obv_low,stochastic,highest_high,lowest_low,money_flow_index,"
+         "rsi,upside_rating,neutral_rating,downside_rating,rule_ids\n";
+  for (int16_t d = 0; d < series_days; ++d) {
+    size_t s = static_cast<size_t>(d + first_slot);
+    size_t i = static_cast<size_t>(d);
+    out << d << "," << price_window.day[s] << "," << float_text(price_window.high[s]) << ","
+        << float_text(price_window.low[s]) << "," << float_text(price_window.close[s]) << ","
+        << price_window.volume[s];
+    for (const DaySeries* series : {&fast_average, &medium_average, &slow_average, &average_spread}) {
+      out << "," << float_text((*series)[i]);
+    }
+    out << "," << trend_phase[i] << "," << float_text(volume_average[s]);
+    for (const DaySeries* series : {&volume_accumulation, &on_balance_volume, &volume_balance,
+                                    &obv_high, &obv_low, &stochastic, &highest_high, &lowest_low,
+                                    &money_flow_index, &rsi}) {
+      out << "," << float_text((*series)[i]);
+    }
+    if (d < first_rated_day) {
+      out << ",,,,\n";
+      continue;
+    }
+    float up = 0, neutral = 0, down = 0;
+    RuleIds ids{};
+    evaluate_rules(d, up, neutral, down, ids);
+    out << "," << float_text(up) << "," << float_text(neutral) << "," << float_text(down) << ",";
+    for (int slot = 0; slot < rule_count; ++slot) out << (slot ? ";" : "") << ids[static_cast<size_t>(slot)];
+    out << "\n";
+  }
+}
+
+int run_explain(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+  auto date = arguments.options.find("date");
+  int16_t day = 0;
+  if (date == arguments.options.end() || !iso_to_day(date->second, day)) {
+    err << "zeldata explain: --date YYYY-MM-DD is required\n";
+    return exit_usage;
+  }
+  std::string error;
+  if (!use_data_folder(arguments.positional[0], error)) {
+    err << "zeldata explain: " << error << "\n";
+    return exit_failed;
+  }
+  if (!load_holidays()) err << "note: no SYSPARMS.IDX in the current folder; no holidays are left out\n";
+  analysis_date = day;
+  const std::string& symbol = arguments.positional[1];
+  int16_t first_day = 0, last_used_day = 0;
+  char name[37] = "";
+  int16_t result = load_price_history(symbol.c_str(), first_day, last_used_day, name);
+  if (result != 0) {
+    err << "zeldata explain: " << symbol << " does not load (" << result << "): "
+        << load_failure(result) << "\n";
+    return exit_failed;
+  }
+  compute_indicators(0);
+  if (arguments.flags.count("csv")) {
+    write_csv(out);
+  } else {
+    write_summary(symbol, name, first_day, last_used_day, out);
+  }
+  return exit_done;
+}
+
+}  // namespace
+
+const Command explain_command{
+    "explain", "explain DIR SYMBOL --date YYYY-MM-DD [--csv]",
+    "Loads the price history of SYMBOL as the reports do for the analysis date\n"
+    "(holidays from SYSPARMS.IDX in the current folder when there is one),\n"
+    "computes the indicators and evaluates the rules. Prints the upside, neutral\n"
+    "and downside ratings of the latest day and, for each of the last ten days,\n"
+    "the rules that fired: slot, identifier, likelihood code and meaning.\n"
+    "--csv  instead one row per day offset 0 to 165: the window's day, prices and\n"
+    "       volume, every indicator series, the three ratings and the fifteen rule\n"
+    "       identifiers joined by ';' (ratings and identifiers from offset 4 on).\n"
+    "       Floats are written with the digits that read back the same value.\n",
+    {"date"}, {"csv"}, 2, run_explain};
