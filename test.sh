@@ -24,3 +24,16 @@ build=build/test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON
 cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# A short fixed run of the keyed-file fuzz target over the corpus of damaged
+# files, where clang (and its libFuzzer) is at hand.
+if command -v clang++ >/dev/null; then
+  fuzz_build=build/fuzz
+  cmake -S . -B "$fuzz_build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON -DZEL_FUZZ=ON
+  cmake --build "$fuzz_build" --target keyed_file_fuzz -j "$(nproc)"
+  fuzz_corpus=$(mktemp -d)
+  trap 'rm -rf "$fuzz_corpus"' EXIT
+  cp files/fuzz_corpus/*.bin "$fuzz_corpus"
+  "$fuzz_build/files/keyed_file_fuzz" "$fuzz_corpus" -runs=3000 -seed=1 -max_len=6000 \
+    -artifact_prefix="$fuzz_build/"
+fi

@@ -234,22 +234,31 @@ float index_of(float rising, float falling) {
   return static_cast<float>(100.0 - 100.0 / (1.0 + ratio));
 }
 
-// A close that does not rise counts as falling.
+// A close that does not rise counts as falling. Each slot's flow is formed
+// once, on the rising or the falling side (the other side gets 0, which
+// leaves a sum unchanged). Every day's window then adds its 11 flows in slot
+// order; the windows are summed side by side, one window position at a time.
 void money_flow_stage() {
   const auto& w = price_window;
-  for (int s = first_slot; s < slots; ++s) {
-    float rising = 0.0f;
-    float falling = 0.0f;
-    for (int j = s - (money_flow_days - 1); j <= s; ++j) {
-      const float flow = static_cast<float>(
-          (static_cast<double>(w.high[j]) + w.low[j] + w.close[j]) / 3.0 * w.volume[j]);
-      if (w.close[j] > w.close[j - 1])
-        rising = static_cast<float>(static_cast<double>(rising) + flow);
-      else
-        falling = static_cast<float>(static_cast<double>(falling) + flow);
-    }
-    money_flow_index[s - first_slot] = index_of(rising, falling);
+  constexpr int first_flow_slot = first_slot - (money_flow_days - 1);
+  std::array<float, slots - first_flow_slot> rising_flow;
+  std::array<float, slots - first_flow_slot> falling_flow;
+  for (int j = first_flow_slot; j < slots; ++j) {
+    const float flow = static_cast<float>(
+        (static_cast<double>(w.high[j]) + w.low[j] + w.close[j]) / 3.0 * w.volume[j]);
+    const bool rises = w.close[j] > w.close[j - 1];
+    rising_flow[j - first_flow_slot] = rises ? flow : 0.0f;
+    falling_flow[j - first_flow_slot] = rises ? 0.0f : flow;
   }
+  DaySeries rising{};
+  DaySeries falling{};
+  for (int k = 0; k < money_flow_days; ++k) {
+    for (int d = 0; d < series_days; ++d) {
+      rising[d] = static_cast<float>(static_cast<double>(rising[d]) + rising_flow[d + k]);
+      falling[d] = static_cast<float>(static_cast<double>(falling[d]) + falling_flow[d + k]);
+    }
+  }
+  for (int d = 0; d < series_days; ++d) money_flow_index[d] = index_of(rising[d], falling[d]);
 }
 
 // An unchanged close decays the falling average.
@@ -276,19 +285,31 @@ void volume_stage() {
   rsi_stage();
 }
 
+// The phase from the slope v and its change alone. Each side of the table
+// is one choice between comparisons, written as selections so that the
+// compiler need not branch on them.
 int16_t raw_phase(int32_t v, int32_t change) {
   if (v >= 0) {
-    if (change > v) return 1;
-    if (change > 0) return 2;
-    if (-change < 0.3 * v) return 2;
-    if (-change < v) return 3;
-    return 4;
+    const int16_t on_a_drop = static_cast<int16_t>(4 - (-change < v) - (-change < 0.3 * v));
+    const int16_t on_a_rise = change > v ? 1 : 2;
+    return change > 0 ? on_a_rise : on_a_drop;
   }
-  if (change < v) return 4;
-  if (change < 0) return 5;
-  if (change < -v) return 6;
-  return 1;
+  const int16_t on_a_drop = change < v ? 4 : 5;
+  const int16_t on_a_rise = change < -v ? 6 : 1;
+  return change < 0 ? on_a_drop : on_a_rise;
 }
+
+// The phase that raw phase r (row) becomes after the previous phase (column
+// 1 ... 6; column 0 for any other value).
+constexpr int16_t settled_phase[7][7] = {
+    {0, 0, 0, 0, 0, 0, 0},  // no raw phase 0
+    {1, 1, 1, 1, 1, 1, 1},
+    {2, 2, 2, 2, 6, 6, 1},
+    {3, 3, 3, 3, 5, 5, 4},
+    {4, 4, 4, 4, 4, 4, 4},
+    {5, 4, 4, 4, 5, 5, 5},
+    {6, 2, 2, 1, 6, 6, 6},
+};
 
 }  // namespace
 
@@ -298,26 +319,8 @@ void compute_indicators(int16_t stage) {
 }
 
 int16_t classify(int16_t slope, int32_t change, int16_t previous) {
-  const int16_t r = raw_phase(slope, change);
-  const bool falling_before = previous == 4 || previous == 5;
-  switch (r) {
-    case 2:
-      if (falling_before) return 6;
-      if (previous == 6) return 1;
-      return 2;
-    case 3:
-      if (falling_before) return 5;
-      if (previous == 6) return 4;
-      return 3;
-    case 5:
-      return previous >= 1 && previous <= 3 ? 4 : 5;
-    case 6:
-      if (previous == 1 || previous == 2) return 2;
-      if (previous == 3) return 1;
-      return 6;
-    default:
-      return r;
-  }
+  const int column = previous >= 1 && previous <= 6 ? previous : 0;
+  return settled_phase[raw_phase(slope, change)][column];
 }
 
 double trend_slope(int16_t n, int16_t e, std::span<const float> series) {

@@ -38,7 +38,10 @@ void put_text(uint8_t* block, int offset, const char* text, int width) {
 }  // namespace
 
 RecordPlace day_record_place(int first_day, int day) {
-  int n = weekday_index(day) - weekday_index(first_day) + 1;
+  return record_place(weekday_index(day) - weekday_index(first_day) + 1);
+}
+
+RecordPlace record_place(int n) {
   return {static_cast<int16_t>((n - 1) / day_records_per_block + 2),
           day_record_size * ((n - 1) % day_records_per_block)};
 }

@@ -68,6 +68,8 @@ struct RecordPlace {
   int offset;
 };
 RecordPlace day_record_place(int first_day, int day);
+// Where record n (from 1) lies.
+RecordPlace record_place(int n);
 
 bool ticker_is_safe(const char* ticker);
 // The file name of `ticker` into `name` (price_file_name_size bytes); false,

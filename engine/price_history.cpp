@@ -35,9 +35,7 @@ void extend_with_zero_blocks(int16_t handle, int16_t last) {
   }
 }
 
-DayRecord read_day_record(bool reread, int16_t handle, int first_day, int day) {
-  if (day < first_day) return {};  // no record before the first day
-  RecordPlace place = day_record_place(first_day, day);
+DayRecord read_record(bool reread, int16_t handle, RecordPlace place) {
   if (place.block != price_cache.block || reread) {
     if (read_block(handle, place.block, price_cache.bytes) != block_size) {
       std::memset(price_cache.bytes, 0, block_size);
@@ -46,6 +44,11 @@ DayRecord read_day_record(bool reread, int16_t handle, int first_day, int day) {
   }
   price_cache.block = place.block;
   return decode_day_record(price_cache.bytes + place.offset);
+}
+
+DayRecord read_day_record(bool reread, int16_t handle, int first_day, int day) {
+  if (day < first_day) return {};  // no record before the first day
+  return read_record(reread, handle, day_record_place(first_day, day));
 }
 
 PriceDay price_day_of(const DayRecord& record) {
@@ -69,17 +72,40 @@ void put_slot(int slot, const PriceDay& values, int day) {
   price_window.day[slot] = static_cast<int16_t>(day);
 }
 
+// The walk back over the calendar, one day at a time; the weekday and the
+// weekday index move with the day instead of being worked out for each.
+struct CalendarWalk {
+  int day;
+  int weekday;  // 0 Monday ... 6 Sunday
+  int index;    // weekday_index(day)
+
+  explicit CalendarWalk(int from)
+      : day(from), weekday(weekday_of(from)), index(weekday_index(from)) {}
+
+  // day_code(day) < 5.
+  bool trades() const { return weekday < 5 && !is_listed_holiday(day); }
+
+  // Saturday and Sunday share the index of the Monday after them.
+  void step_back() {
+    --day;
+    weekday = weekday == 0 ? 6 : weekday - 1;
+    if (weekday < 5) --index;
+  }
+};
+
 // Fills the window from slot 345 down; false when no slot could be filled.
 bool fill_window(int16_t handle, int first_day) {
+  const int first_index = weekday_index(first_day);
   int slot = PriceWindow::slots - 1;
-  for (int day = analysis_date; slot >= 0; --day) {
+  for (CalendarWalk walk(analysis_date); slot >= 0; walk.step_back()) {
+    const int day = walk.day;
     if (day < first_day && slot == PriceWindow::slots - 1) return false;
-    if (day_code(day) >= 5) continue;
+    if (!walk.trades()) continue;
     if (day < first_day) {
       put_slot(slot--, PriceDay{}, day);
       continue;
     }
-    DayRecord record = read_day_record(false, handle, first_day, day);
+    DayRecord record = read_record(false, handle, record_place(walk.index - first_index + 1));
     PriceDay values = price_day_of(record);
     if (!(values.close > 0)) continue;
     put_slot(slot--, record.high.whole == unfilled_high_whole ? PriceDay{} : values, day);

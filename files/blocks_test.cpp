@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/test_folder.h"
 
 namespace {
 
@@ -59,17 +58,13 @@ TEST(Words, StoredFormReadsAsTheSuiteReadsIt) {
 class Blocks : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/blocks_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-    set_drive_folder('C', folder);
+    set_drive_folder('C', folder.path().string());
     handle = dos_create("C:\\BLOCKS.DAT", 0644);
     ASSERT_GT(handle, 0);
   }
   void TearDown() override {
     dos_close(handle);
     clear_drive_folders();
-    std::filesystem::remove_all(folder);
   }
   // Fills the file with `size` bytes, byte k holding k % 251.
   void fill(int size) {
@@ -78,7 +73,7 @@ class Blocks : public ::testing::Test {
     ASSERT_EQ(dos_write(handle, bytes.data(), static_cast<uint16_t>(size)), size);
   }
 
-  std::string folder;
+  TestFolder folder{"blocks"};
   int16_t handle = -1;
 };
 

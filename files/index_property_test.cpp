@@ -14,6 +14,10 @@ struct Run {
   bool long_keys;  // keys of 1 to 228 bytes, else 1 to 8 characters
 };
 
+void PrintTo(const Run& run, std::ostream* out) {
+  *out << run.operations << " operations, " << (run.long_keys ? "long" : "short") << " keys";
+}
+
 class IndexProperty : public KeyedFiles, public ::testing::WithParamInterface<Run> {
  protected:
   std::string random_key() {
@@ -119,10 +123,13 @@ TEST_P(IndexProperty, AgreesWithAMap) {
   expect_walks_equal_model();
 }
 
+std::string seed_name(const ::testing::TestParamInfo<Run>& info) { return "seed" + std::to_string(info.param.seed); }
+
 INSTANTIATE_TEST_SUITE_P(ShortKeys, IndexProperty,
                          ::testing::Values(Run{1, 4000, false}, Run{2, 4000, false}, Run{3, 4000, false},
-                                           Run{4, 4000, false}));
+                                           Run{4, 4000, false}),
+                         seed_name);
 INSTANTIATE_TEST_SUITE_P(LongKeys, IndexProperty,
-                         ::testing::Values(Run{11, 2000, true}, Run{12, 2000, true}, Run{13, 2000, true}));
+                         ::testing::Values(Run{11, 2000, true}, Run{12, 2000, true}, Run{13, 2000, true}), seed_name);
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Search and the walks in key order.
+#include "files/index_search.h"
+
 #include <cstring>
 
-#include "files/index_file.h"
 #include "files/index_header.h"
 
 namespace {

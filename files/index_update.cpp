@@ -10,6 +10,8 @@
 // only a copy). Settling a level tells the parent which of its children
 // became what, so splits, merges, removals and new first keys all travel up
 // the search path the same way.
+#include "files/index_update.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -18,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "files/index_file.h"
 #include "files/index_header.h"
+#include "files/index_search.h"
 
 namespace {
 
@@ -200,7 +202,7 @@ void apply_patches(Plan& plan, Image& image) {
 // valid node of the expected kind.
 int load(Plan& plan, int16_t block, const Key& low, uint8_t kind) {
   int i = find_image(plan, block);
-  if (i >= 0) return plan.images[i].removed ? -1 : i;
+  if (i >= 0) return plan.images[i].removed || plan.images[i].kind != kind ? -1 : i;
   uint8_t node[block_size] = {};
   if (block < 2 || block > plan.last_block || read_block(plan.file.index_handle, block, node) < 0 ||
       !node_is_valid(node, plan.last_block) || node_kind(node) != kind)
@@ -483,6 +485,7 @@ bool settle_root(Plan& plan, int added) {
       --plan.height;
       index = find_image(plan, child);
       if (index < 0) return true;
+      if (plan.images[index].removed) return false;  // a damaged tree that comes back to itself
       continue;
     }
     if (root.kind == node_interior && root.entries.empty()) return false;

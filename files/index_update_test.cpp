@@ -91,6 +91,30 @@ TEST_F(IndexUpdate, LeafOfEightByteKeysSplitsWithFifteenOnTheLeft) {
   expect_sound();
 }
 
+TEST_F(IndexUpdate, AnInteriorSplitRepeatsTheSeparatorInTheRightHalf) {
+  int n = 1;
+  for (; n <= 29; ++n) store(eight(n));
+  int first_root = root();
+  while (root() == first_root && n < 2000) store(eight(n++));
+  int top = root();
+  std::vector<uint8_t> top_node = block("LIST.IDX", top);
+  int left = word(top_node, 84), right = word(top_node, 86);
+  EXPECT_EQ(left, first_root);
+  std::vector<uint8_t> x = block("LIST.IDX", left), nn = block("LIST.IDX", right);
+  // The left half keeps the 15 separators that end by byte 120 of its key
+  // area; the right half starts with the separator raised, its pointer 0 a
+  // copy of the left half's.
+  EXPECT_EQ(x[249], 15);
+  EXPECT_EQ(node_keys(right).front(), node_keys(top).front());
+  EXPECT_EQ(nn[249], 28 + 1 - 15);  // 28 separators and the new one
+  EXPECT_EQ(word(nn, 84), word(x, 84));
+  EXPECT_EQ(word(x, 254), right);
+  EXPECT_EQ(word(nn, 250), left);
+  for (int j = 1; j <= nn[249]; ++j) EXPECT_EQ(word(block("LIST.IDX", word(nn, 84 + 2 * j)), 252), right) << j;
+  for (int j = 0; j <= x[249]; ++j) EXPECT_EQ(word(block("LIST.IDX", word(x, 84 + 2 * j)), 252), left) << j;
+  expect_sound();
+}
+
 TEST_F(IndexUpdate, AKeyBelowTheSeparatorGoesToTheLeftHalf) {
   for (int n = 2; n <= 57; n += 2) store(eight(n));
   store(eight(1));

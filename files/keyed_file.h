@@ -50,9 +50,12 @@ extern KeyedFile keyed_file;
 //   "G" get the record of `key` -> 1 found (fields gathered), 0 absent
 //   "S" store the fields under `key` -> 1 key present (only the listed fields
 //       rewritten), 0 added (a new zero record), -1 not stored because the
-//       index or the record numbers are full or the index is damaged
+//       index or the record numbers are full, the index is damaged or the
+//       key is over 228 bytes; an empty key stores nothing
 //   "D" delete `key` and free its record -> 1 removed, 0 absent, -1 not done
 //       (index full or damaged)
+// Store and Delete close both files and open them again, without loading
+// the header again.
 // Any other letter does nothing and returns 0. Field buffer i (i = 1 ... n)
 // receives or supplies field field_map[i]; gather writes the field and a zero
 // byte, so the buffer holds the field's width plus one; scatter copies the

@@ -101,6 +101,13 @@ TEST_F(DamagedPair, AStoreIntoADamagedPathChangesNothing) {
   EXPECT_EQ(op("G", "TEXACO"), 1);
 }
 
+TEST_F(DamagedPair, ARootThatWouldGiveWayToItselfStays) {
+  open_corpus("root_collapses_into_itself.bin");
+  EXPECT_EQ(keys(false), (std::vector<std::string>{"T", "IBM", "DEC", "AAPL"}));
+  EXPECT_EQ(op("D", "T"), -1);
+  EXPECT_EQ(op("G", "T"), 1);
+}
+
 TEST_F(DamagedPair, ANewHeaderReplacesOneWithoutSignature) {
   open_corpus("no_signature.bin");
   EXPECT_EQ(op("F", ""), 0);

@@ -286,7 +286,9 @@ int32_t dos_seek(int16_t handle, int32_t offset, DosSeek origin) {
   int host = host_of(handle);
   if (host < 0) return dos_invalid_handle;
   int whence = origin == DosSeek::from_start ? SEEK_SET : origin == DosSeek::from_current ? SEEK_CUR : SEEK_END;
-  off_t before = lseek(host, 0, SEEK_CUR);
+  // From the start the target fits 32 bits; otherwise it may not, and a
+  // refused seek must leave the position where it was.
+  off_t before = whence == SEEK_SET ? 0 : lseek(host, 0, SEEK_CUR);
   off_t position = lseek(host, offset, whence);
   if (position < 0) return dos_general_failure;
   if (position > INT32_MAX) {

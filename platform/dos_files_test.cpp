@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
+
+#include "platform/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,9 +21,6 @@ namespace {
 class DosFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/dos_files_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    top = fs::canonical(pattern);
     fs::create_directories(top / "c/ZEL/DATA");
     fs::create_directories(top / "d");
     fs::create_directories(top / "outside");
@@ -39,11 +37,11 @@ class DosFiles : public ::testing::Test {
     fs::current_path(saved_folder);
     clear_drive_folders();
     set_current_drive('C');
-    fs::remove_all(top);
   }
   std::string at(const std::string& relative) const { return (top / relative).string(); }
 
-  fs::path top;
+  TestFolder folder{"dos_files"};
+  const fs::path& top = folder.path();
   fs::path saved_folder;
 };
 
