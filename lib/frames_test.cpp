@@ -147,4 +147,24 @@ TEST_F(FramesTest, OpenWindowGrowsFromTheMiddleInFiveSteps) {
   EXPECT_TRUE(machine().cursor_shape.hidden);
 }
 
+TEST_F(FramesTest, WindowAtTheRightEdgeOfAFortyColumnScreen) {
+  set_video_mode(1);
+  for (int16_t row = 0; row < 25; ++row) {
+    set_cursor(row, 0);
+    write_cells(40, '.', 7, 0);
+  }
+  open_window(20, 2, 39, 6, 1, 7, 1, 14, " T ");
+  EXPECT_EQ(machine().video[(2 * 40 + 20) * 2], 218);  // rows lie 40 cells apart
+  EXPECT_EQ(machine().video[(2 * 40 + 39) * 2], 191);
+  EXPECT_EQ(test_pc_character(6, 39), 217);
+  EXPECT_EQ(test_pc_character(6, 20), 192);
+  EXPECT_EQ(test_pc_row_text(2).substr(28, 3), " T ");  // 20 + 9 - 1
+  EXPECT_EQ(test_pc_attribute(2, 30), make_attribute(14, 1));
+  for (int row = 3; row <= 5; ++row) {
+    EXPECT_EQ(test_pc_row_text(row), std::string(20, '.') + "\xB3" + std::string(18, ' ') + "\xB3") << row;
+    EXPECT_EQ(test_pc_attribute(row, 38), make_attribute(7, 1));
+  }
+  for (int row : {0, 1, 7}) EXPECT_EQ(test_pc_row_text(row), std::string(40, '.')) << row;
+}
+
 }  // namespace

@@ -123,11 +123,14 @@ void show_message(int16_t message) {
   SavedRegion prompt(prompt_row, 0, prompt_row, screen_columns - 1);
 
   const SystemParameters& p = system_parameters;
+  int inner = right - left - 1;
+  // A title wider than the top border would be written beside the window,
+  // where nothing is restored.
+  if (static_cast<int>(std::strlen(title)) > inner) title[inner] = '\0';
   // The title is drawn in the frame's colour: its own background colour
   // would make it invisible.
   open_window(left, top, right, bottom, e.frame_style, p.help_border_fg, p.help_border_bg,
               p.help_border_fg, title);
-  int inner = right - left - 1;
   int margin = inner > 2 ? 2 : 1;
   TextArea area{top, static_cast<int16_t>(left + margin), bottom, static_cast<int16_t>(right - margin)};
   int per_page = bottom - top - 1;

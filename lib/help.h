@@ -21,8 +21,9 @@ extern int16_t help_handle;
 void select_help_file(const char* name);
 
 // -1 closes the help file; 0 opens the selected one (closing any open one
-// first); n > 0 shows message n, nothing when no file is open or message n
-// does not exist.
+// first); n > 0 shows message n, nothing when no file is open, message n
+// does not exist or its window has no room inside on the screen. A title
+// wider than the top border is cut to it.
 void show_help(int16_t command);
 
 // Opens `help_file_name` read-only. "Too many open files" is shown on row 24

@@ -210,6 +210,29 @@ TEST_F(HelpViewerTest, LongLinesAreCutAtTheTextsRightColumn) {
   EXPECT_EQ(cell_character(screens[0], 6, 75), 179);
 }
 
+// A title wider than the window (a message file of another writer) is cut
+// to the top border, so that the screen around the window stays untouched.
+TEST_F(HelpViewerTest, TitleIsCutToTheWindowsTopBorder) {
+  struct Case {
+    int left, right;
+    std::string title, shown;
+  } cases[] = {
+      {10, 13, " Help ", " H"},
+      {0, 5, std::string(38, 'T'), "TTTT"},
+  };
+  for (const Case& c : cases) {
+    open_message(5, 8, c.left, c.right, {"A"}, c.title);
+    std::vector<ScreenCells> screens = show(1, {key_escape});
+    ASSERT_EQ(screens.size(), 1u);
+    int inner = c.right - c.left - 1;
+    int column = c.left + (c.right - c.left) / 2 - inner / 2;
+    EXPECT_EQ(cell_text(screens[0], 5, column, inner), c.shown) << c.title;
+    if (c.left > 0) {
+      EXPECT_EQ(cell_character(screens[0], 5, c.left - 1), 'A' + (5 * 80 + c.left - 1) % 26);
+    }
+  }
+}
+
 TEST_F(HelpViewerTest, NothingIsShownWithoutAFileOrAMessage) {
   open_message(5, 16, 10, 69, {"text"});
   show(2, {});  // no such message: no key is read

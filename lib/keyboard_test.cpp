@@ -102,4 +102,13 @@ TEST_F(KeyboardTest, TypedAheadEscStopsAComputation) {
   EXPECT_EQ(code, 'a');
 }
 
+TEST_F(KeyboardTest, TypedAheadOtherKeyIsDroppedByTheEscapePoll) {
+  test_pc_script_keys("~X a");
+  EXPECT_EQ(escape_pressed(), 0);
+  EXPECT_EQ(key_waiting(), 0);  // the X is gone, the scripted a not handed over
+  int16_t code = 0;
+  EXPECT_EQ(read_key(code), 0);
+  EXPECT_EQ(code, 'a');
+}
+
 }  // namespace

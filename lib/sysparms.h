@@ -136,7 +136,8 @@ int16_t read_parameters_block(uint8_t* block);
 // Writes block 1 into an existing SYSPARMS.IDX; returns 1 when written, 0 when
 // the file does not open read-write.
 int16_t write_parameters_block(const uint8_t* block);
-// Creates SYSPARMS.IDX owner-only and writes the block; 1 when written.
+// Creates SYSPARMS.IDX owner-only, replacing any file of that name, and
+// writes the block; 1 when written.
 int16_t create_parameters_file(const uint8_t* block);
 
 // Start-up load of both programs: fills system_parameters from SYSPARMS.IDX,

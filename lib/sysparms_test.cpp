@@ -266,14 +266,24 @@ TEST_F(SystemParametersTest, RewriteKeepsSetupDayAndReservedBytes) {
   for (size_t i = 42; i < 69; ++i) ASSERT_EQ(b[i], original[i]) << "byte " << i;
 }
 
+// Also over a file that anyone could read (one copied in from elsewhere):
+// the passwords written into it later stay the owner's.
 TEST_F(SystemParametersTest, FileIsCreatedForItsOwnerOnly) {
-  Block b;
-  build_default_block(b.data(), 'C', 2, 0, colour_defaults);
-  ASSERT_EQ(create_parameters_file(b.data()), 1);
-  struct stat info;
-  ASSERT_EQ(stat(folder_.file("SYSPARMS.IDX").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
-  EXPECT_EQ(info.st_size, 512);
+  for (bool existing : {false, true}) {
+    std::string file = folder_.file("SYSPARMS.IDX");
+    std::remove(file.c_str());
+    if (existing) {
+      write_bytes(file, std::vector<uint8_t>(100, 'x'));
+      ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    }
+    Block b;
+    build_default_block(b.data(), 'C', 2, 0, colour_defaults);
+    ASSERT_EQ(create_parameters_file(b.data()), 1);
+    struct stat info;
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << existing;
+    EXPECT_EQ(read_bytes(file), std::vector<uint8_t>(b.begin(), b.end())) << existing;
+  }
 }
 
 TEST_F(SystemParametersTest, WriteBackNeedsAnExistingFile) {
@@ -287,6 +297,45 @@ TEST_F(SystemParametersTest, WriteBackNeedsAnExistingFile) {
   Block read;
   EXPECT_EQ(read_parameters_block(read.data()), 512);
   EXPECT_EQ(read[5], 'Q');
+}
+
+// Each colour setting: its word in the file and its value in the colour and
+// the black/white set.
+TEST_F(SystemParametersTest, ColourSettingsByWordAndSet) {
+  using P = SystemParameters;
+  struct Row {
+    int offset;
+    int16_t P::*setting;
+    int16_t colour, black_white;
+  } rows[] = {
+      {150, &P::screen_fg, 7, 7},       {152, &P::screen_bg, 0, 0},
+      {154, &P::menu_text_fg, 7, 7},    {156, &P::menu_text_bg, 0, 0},
+      {158, &P::menu_bold_fg, 15, 0},   {160, &P::menu_bold_bg, 4, 7},
+      {162, &P::menu_border_fg, 2, 7},  {164, &P::menu_border_bg, 0, 0},
+      {166, &P::menu_title_fg, 15, 15}, {168, &P::text_fg, 15, 7},
+      {170, &P::text_bg, 0, 0},         {172, &P::bold_fg, 15, 0},
+      {174, &P::bold_bg, 4, 7},         {176, &P::border_fg, 2, 7},
+      {178, &P::border_bg, 0, 0},       {180, &P::title_fg, 15, 15},
+      {182, &P::help_text_fg, 14, 7},   {184, &P::help_text_bg, 0, 0},
+      {186, &P::help_bold_fg, 14, 0},   {188, &P::help_bold_bg, 4, 7},
+      {190, &P::help_border_fg, 15, 0}, {192, &P::help_border_bg, 4, 7},
+      {194, &P::plot_data, 15, 15},     {196, &P::plot_selection, 12, 15},
+      {198, &P::plot_price, 12, 7},     {200, &P::plot_close, 15, 15},
+      {202, &P::plot_ranges, 7, 7},     {204, &P::plot_bands, 14, 7},
+      {206, &P::plot_within, 2, 7},     {208, &P::plot_outside, 15, 15},
+  };
+  Block b{};
+  for (const Row& r : rows) put_s16(b.data(), r.offset, static_cast<int16_t>(r.offset));
+  FieldBuffers fields{};
+  unpack_parameters(b.data(), fields, 0);
+  for (const Row& r : rows) EXPECT_EQ(system_parameters.*r.setting, r.offset) << r.offset;
+  set_colours(system_parameters, colour_defaults);
+  for (const Row& r : rows) EXPECT_EQ(system_parameters.*r.setting, r.colour) << r.offset;
+  set_colours(system_parameters, black_white_defaults);
+  for (const Row& r : rows) EXPECT_EQ(system_parameters.*r.setting, r.black_white) << r.offset;
+  Block packed{};
+  pack_parameters(packed.data(), fields);
+  for (const Row& r : rows) EXPECT_EQ(get_u16(packed.data(), r.offset), r.black_white) << r.offset;
 }
 
 TEST_F(SystemParametersTest, SetColoursFromASet) {

@@ -1,19 +1,30 @@
-// A small program for the real-terminal test: draws frames, a title, colours
-// and every code page 437 character into the virtual PC's video memory, shows
-// them with the terminal front end, and logs each key it receives.
+// A small program for the real-terminal test.
 //
-// Usage: terminal_demo LOG. The log gets "ready PID" once the screen is
+// terminal_demo LOG draws frames, a title, colours and every code page 437
+// character into the virtual PC's video memory, shows them with the terminal
+// front end, and logs each key it receives: "ready PID" once the screen is
 // shown, then "key CHARACTER SCAN KIND CODE" per keystroke (kind and code as
 // the keyboard reader reports them), and "done" after the terminal is given
 // back. Keys: q ends, b rings (a tone), h hides the cursor, s shows a block
 // cursor.
+//
+// terminal_demo --program LOG runs as the programs do: platform_start, then
+// a line of text and the cursor through the BIOS video service, and keys
+// through the keyboard service, logged as "key CHARACTER SCAN", until q; the
+// terminal is given back at exit.
+//
+// terminal_demo --message only starts the platform and prints the start-token
+// line, as a program started without its command line does.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
+#include "platform/bios.h"
 #include "platform/machine.h"
+#include "platform/platform_start.h"
 #include "platform/terminal_front_end.h"
 
 namespace {
@@ -77,15 +88,50 @@ std::pair<int, int> kind_and_code(Keystroke k) {
   return {k.character == 3 ? 1 : 0, k.character};
 }
 
+RegisterBlock video(int16_t function, int16_t al = 0, int16_t bl = 0, int16_t dh = 0, int16_t dl = 0) {
+  RegisterBlock r;
+  r.ah = function, r.al = al, r.bl = bl, r.ch = 0, r.cl = 1, r.dh = dh, r.dl = dl;
+  bios_call(0x10, r, r);
+  return r;
+}
+
+int run_as_program(std::FILE* log) {
+  platform_start();
+  video(0x00, 3);
+  const char* text = "Through the BIOS";
+  for (int i = 0; text[i] != '\0'; ++i) {
+    video(0x02, 0, 0, 5, static_cast<int16_t>(10 + i));
+    video(0x09, text[i], 0x1E);
+  }
+  video(0x02, 0, 0, 20, 10);
+  std::fprintf(log, "ready %d\n", static_cast<int>(getpid()));
+  std::fflush(log);
+  for (;;) {
+    RegisterBlock r;
+    r.ah = 0x00;
+    bios_call(0x16, r, r);
+    std::fprintf(log, "key %d %d\n", r.al & 0xFF, r.ah & 0xFF);
+    std::fflush(log);
+    if (r.al == 'q') return 0;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: terminal_demo LOG\n");
+  if (argc == 2 && std::strcmp(argv[1], "--message") == 0) {
+    platform_start();
+    std::printf("Please type DIVE <CR> to Start ZEL Tradevisory\n");
+    return 0;
+  }
+  bool program = argc == 3 && std::strcmp(argv[1], "--program") == 0;
+  if (argc != 2 && !program) {
+    std::fprintf(stderr, "usage: terminal_demo LOG | --program LOG | --message\n");
     return 2;
   }
-  std::FILE* log = std::fopen(argv[1], "w");
+  std::FILE* log = std::fopen(argv[argc - 1], "w");
   if (log == nullptr) return 2;
+  if (program) return run_as_program(log);
   static Machine m;
   draw(m);
   std::unique_ptr<FrontEnd> terminal = make_terminal_front_end();

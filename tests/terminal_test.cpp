@@ -178,11 +178,16 @@ class Tmux {
     return out;
   }
   Screen screen() { return parse_capture(tmux("capture-pane -p -e -t zel")); }
-  // The last line of the pane that is not blank.
-  std::string last_line() {
+  // The pane's lines without trailing blanks, up to the last one that is not
+  // blank.
+  std::vector<std::string> text_lines() {
     std::vector<std::string> lines = lines_of(tmux("capture-pane -p -t zel"));
     for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+  }
+  std::string last_line() {
+    std::vector<std::string> lines = text_lines();
     return lines.empty() ? "" : lines.back();
   }
 
@@ -204,16 +209,22 @@ class RealTerminal : public ::testing::Test {
     ASSERT_TRUE(eventually([&] { return !file_text(tmux_->path("modes.before")).empty(); }));
   }
 
-  // Starts the demo with the shell's environment plus `environment` and waits
-  // until its screen is drawn (the cursor goes to its place last). A plain sh
-  // runs it and records its status: the interactive shell would put the
-  // terminal modes back itself after a job killed by a signal.
-  void start_demo(const std::string& environment = "") {
+  // Runs the demo with `arguments` (already quoted) and the shell's
+  // environment plus `environment`. A plain sh runs it and records its
+  // status: the interactive shell would put the terminal modes back itself
+  // after a job killed by a signal.
+  void launch(const std::string& environment, const std::string& arguments) {
     fs::remove(log_);
     fs::remove(tmux_->path("status"));
-    tmux_->command(environment + " sh -c '\"$0\" \"$1\"; echo $? > \"$2\"' " +
-                   shell_quoted(ZEL_TERMINAL_DEMO) + " " + shell_quoted(log_.string()) + " " +
-                   shell_quoted(tmux_->path("status").string()));
+    std::string script = "\"$0\" \"$@\"; echo $? > " + shell_quoted(tmux_->path("status").string());
+    tmux_->command(environment + " sh -c " + shell_quoted(script) + " " + shell_quoted(ZEL_TERMINAL_DEMO) +
+                   " " + arguments);
+  }
+
+  // Starts the demo and waits until its screen is drawn (the cursor goes to
+  // its place last).
+  void start_demo(const std::string& environment = "") {
+    launch(environment, shell_quoted(log_.string()));
     ASSERT_TRUE(eventually([&] { return log_lines().size() == 1; })) << file_text(log_);
     ASSERT_EQ(log_lines()[0].rfind("ready ", 0), 0u);
     ASSERT_TRUE(eventually([&] {
@@ -407,6 +418,45 @@ TEST_F(RealTerminal, SignalsGiveTheTerminalBack) {
     expect_terminal_given_back();
     tmux_->command("clear");
   }
+}
+
+// As the programs run: platform_start chooses the terminal, which is taken
+// over at the first screen operation, shows what the BIOS video service
+// wrote, gives keys through the keyboard service, and is given back at exit,
+// when ZEL_SCREEN gets the final screen.
+TEST_F(RealTerminal, ProgramsReachTheTerminalThroughTheBios) {
+  fs::path screen_file = tmux_->path("screen.txt");
+  launch("ZEL_SCREEN=" + shell_quoted(screen_file.string()), "--program " + shell_quoted(log_.string()));
+  ASSERT_TRUE(eventually([&] { return log_lines().size() == 1; })) << file_text(log_);
+  ASSERT_TRUE(eventually([&] {
+    return tmux_->format("#{cursor_y},#{cursor_x},#{cursor_flag}") == "20,10,1" &&
+           text_at(tmux_->screen(), 5, 10, 16) == "Through the BIOS";
+  }));
+  Cell cell = cell_at(tmux_->screen(), 5, 10);
+  EXPECT_EQ(cell.foreground, 11);  // yellow on blue
+  EXPECT_EQ(cell.background, 4);
+  EXPECT_EQ(send_key("F1"), "key 0 59");
+  EXPECT_EQ(send_key("Escape"), "key 27 1");
+  EXPECT_EQ(send_key("C-c"), "key 3 46");
+  EXPECT_EQ(send_key("q"), "key 113 16");
+  EXPECT_EQ(demo_status(), 0);
+  expect_terminal_given_back();
+  std::vector<std::string> snapshot = lines_of(file_text(screen_file));
+  ASSERT_EQ(snapshot.size(), 51u);
+  EXPECT_EQ(snapshot[5], std::string(10, ' ') + "Through the BIOS" + std::string(54, ' '));
+  EXPECT_EQ(snapshot[26 + 5].substr(30, 5), "1E 1E");
+}
+
+// A run that only prints the start-token line never takes the terminal over:
+// the line stays on the shell's screen, above the next prompt.
+TEST_F(RealTerminal, StartTokenMessageLeavesTheTerminalAlone) {
+  launch("", "--message");
+  EXPECT_EQ(demo_status(), 0);
+  EXPECT_TRUE(eventually([&] { return tmux_->last_line() == "$"; })) << tmux_->last_line();
+  std::vector<std::string> lines = tmux_->text_lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "Please type DIVE <CR> to Start ZEL Tradevisory");
+  expect_terminal_given_back();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -198,6 +199,34 @@ TEST_F(MessageWriterTest, ShippedMessageFiles) {
     std::vector<std::string> notes;
     EXPECT_EQ(read_message_file(handle_, notes).size(), messages.size());
     EXPECT_TRUE(notes.empty());
+  }
+}
+
+// The shipped ZELLIB.MSG damaged at random, cut short or emptied: the dump
+// reads what it can and ends, within bounds (the sanitizers watch).
+TEST_F(MessageWriterTest, DumpOfRandomlyDamagedFilesEnds) {
+  std::vector<MessageSource> messages;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(parse_message_source(read_source("ZELLIB.txt"), "ZELLIB.txt", messages, errors));
+  std::vector<uint8_t> pristine = build_message_file(messages);
+  std::mt19937 random(4711);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<uint8_t> bytes = pristine;
+    int flips = 1 + static_cast<int>(random() % 60);
+    for (int i = 0; i < flips; ++i) bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+    if (round % 5 == 0) bytes.resize(random() % bytes.size());
+    write_bytes(folder_.file("BAD.MSG"), bytes);
+    int16_t handle = open_message_file(folder_.file("BAD.MSG"));
+    ASSERT_GE(handle, 0);
+    std::vector<std::string> notes;
+    std::vector<MessageSource> read = read_message_file(handle, notes);
+    dos_close(handle);
+    for (const MessageSource& m : read) {
+      EXPECT_LE(m.label.size(), 16u);
+      EXPECT_LE(m.title.size(), 38u);
+      for (const std::string& line : m.lines) ASSERT_LE(line.size(), 84u);
+    }
+    format_message_source(read);
   }
 }
 
