@@ -1,5 +1,6 @@
 #include "engine/price_file.h"
 
+#include <array>
 #include <cstring>
 
 #include "engine/trading_days.h"
@@ -28,6 +29,17 @@ void put_price(uint8_t* record, int offset, StoredPrice price) {
   put_s16(record, offset, price.whole);
   put_s16(record, offset + 2, price.fraction);
 }
+
+// f / 10000 for the fractions 0 ... 9999 that prices hold, divided once at
+// compile time into the same correctly rounded doubles a division at run
+// time gives: three divisions for every day loaded were a good part of the
+// load's time.
+constexpr int tabled_fractions = 10000;
+constexpr std::array<double, tabled_fractions> fraction_values = [] {
+  std::array<double, tabled_fractions> values{};
+  for (int f = 0; f < tabled_fractions; ++f) values[f] = f / 10000.0;
+  return values;
+}();
 
 void put_text(uint8_t* block, int offset, const char* text, int width) {
   for (int i = 0; i < width; ++i) {
@@ -106,5 +118,7 @@ void encode_day_record(uint8_t* record, const DayRecord& day) {
 }
 
 float price_value(StoredPrice price) {
-  return static_cast<float>(price.whole + price.fraction / 10000.0);
+  const int f = price.fraction;
+  const double fraction = f >= 0 && f < tabled_fractions ? fraction_values[f] : f / 10000.0;
+  return static_cast<float>(price.whole + fraction);
 }

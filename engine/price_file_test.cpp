@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -91,6 +93,19 @@ TEST(DayRecord, RoundTripsPricesAndTheTwentyFourBitVolume) {
   EXPECT_EQ(back.volume, max_stored_volume);
   EXPECT_FLOAT_EQ(price_value(back.high), 169.375f);
   EXPECT_FLOAT_EQ(price_value(back.low), 0.0625f);
+}
+
+// The tabled fractions must give exactly what the division at run time gives.
+TEST(PriceValue, IsTheWholePartPlusTheFractionDividedAtRunTime) {
+  volatile double ten_thousand = 10000.0;  // keeps the division at run time
+  for (int whole : {0, 1, 169, -300, 8224, 32767, -32768}) {
+    for (int fraction = -32768; fraction <= 32767; ++fraction) {
+      const StoredPrice price{static_cast<int16_t>(whole), static_cast<int16_t>(fraction)};
+      const float expected = static_cast<float>(whole + fraction / ten_thousand);
+      ASSERT_EQ(std::bit_cast<uint32_t>(price_value(price)), std::bit_cast<uint32_t>(expected))
+          << whole << " + " << fraction << " / 10000";
+    }
+  }
 }
 
 TEST(DayRecord, ReadsAFieldOfSpacesAsTheUnfilledMark) {

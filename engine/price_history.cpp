@@ -72,25 +72,40 @@ void put_slot(int slot, const PriceDay& values, int day) {
   price_window.day[slot] = static_cast<int16_t>(day);
 }
 
-// The walk back over the calendar, one day at a time; the weekday and the
-// weekday index move with the day instead of being worked out for each.
-struct CalendarWalk {
-  int day;
-  int weekday;  // 0 Monday ... 6 Sunday
-  int index;    // weekday_index(day)
-
+// The walk back over the calendar, one day at a time. The weekday and the
+// weekday index move with the day, and the listed holidays are met latest
+// first, so nothing is worked out from scratch for each day.
+class CalendarWalk {
+ public:
   explicit CalendarWalk(int from)
-      : day(from), weekday(weekday_of(from)), index(weekday_index(from)) {}
+      : day_(from), weekday_(weekday_of_day(from)), index_(weekday_index(from)) {
+    for (int16_t holiday : system_parameters.holidays)
+      if (holiday > 0 && holiday <= from) holidays_[holidays_left_++] = holiday;
+    std::sort(holidays_, holidays_ + holidays_left_);
+  }
 
-  // day_code(day) < 5.
-  bool trades() const { return weekday < 5 && !is_listed_holiday(day); }
+  int day() const { return day_; }
+  int index() const { return index_; }  // weekday_index(day)
+
+  // day_code(day) < 5: neither a weekend nor a listed holiday.
+  bool trades() const {
+    return weekday_ < 5 && !(holidays_left_ > 0 && holidays_[holidays_left_ - 1] == day_);
+  }
 
   // Saturday and Sunday share the index of the Monday after them.
   void step_back() {
-    --day;
-    weekday = weekday == 0 ? 6 : weekday - 1;
-    if (weekday < 5) --index;
+    --day_;
+    weekday_ = weekday_ == 0 ? 6 : weekday_ - 1;
+    if (weekday_ < 5) --index_;
+    while (holidays_left_ > 0 && holidays_[holidays_left_ - 1] > day_) --holidays_left_;
   }
+
+ private:
+  int day_;
+  int weekday_;  // 0 Monday ... 6 Sunday
+  int index_;
+  int16_t holidays_[holiday_count];  // the holidays not yet passed, ascending
+  int holidays_left_ = 0;
 };
 
 // Fills the window from slot 345 down; false when no slot could be filled.
@@ -98,14 +113,14 @@ bool fill_window(int16_t handle, int first_day) {
   const int first_index = weekday_index(first_day);
   int slot = PriceWindow::slots - 1;
   for (CalendarWalk walk(analysis_date); slot >= 0; walk.step_back()) {
-    const int day = walk.day;
+    const int day = walk.day();
     if (day < first_day && slot == PriceWindow::slots - 1) return false;
     if (!walk.trades()) continue;
     if (day < first_day) {
       put_slot(slot--, PriceDay{}, day);
       continue;
     }
-    DayRecord record = read_record(false, handle, record_place(walk.index - first_index + 1));
+    DayRecord record = read_record(false, handle, record_place(walk.index() - first_index + 1));
     PriceDay values = price_day_of(record);
     if (!(values.close > 0)) continue;
     put_slot(slot--, record.high.whole == unfilled_high_whole ? PriceDay{} : values, day);

@@ -15,6 +15,7 @@
 #include "files/blocks.h"
 #include "lib/sysparms.h"
 #include "platform/dos_files.h"
+#include "platform/test_folder.h"
 
 namespace {
 
@@ -42,9 +43,6 @@ float close_of(int day) { return price_value(record_of(day).close); }
 class PriceHistoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zel_prices_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
     set_drive_folder('D', folder_);
     std::snprintf(system_parameters.data_path, sizeof system_parameters.data_path, "D:\\");
     std::fill(std::begin(system_parameters.holidays), std::end(system_parameters.holidays), 0);
@@ -55,8 +53,7 @@ class PriceHistoryTest : public ::testing::Test {
     std::fill(std::begin(system_parameters.holidays), std::end(system_parameters.holidays), 0);
     system_parameters.data_path[0] = 0;
     clear_drive_folders();
-    fs::permissions(folder_, fs::perms::owner_all);
-    fs::remove_all(folder_);
+    fs::permissions(folder_, fs::perms::owner_all);  // the folder goes with temp_
   }
 
   // Writes `file` with the header days and a record for every weekday from
@@ -101,7 +98,8 @@ class PriceHistoryTest : public ::testing::Test {
 
   uintmax_t size_of(const std::string& file) { return fs::file_size(folder_ + "/" + file); }
 
-  std::string folder_;
+  TestFolder temp_{"zel_prices"};
+  std::string folder_ = temp_.path().string();
   int16_t first_ = -1;
   int16_t last_used_ = -1;
   char name_[37];
@@ -149,6 +147,26 @@ TEST_F(PriceHistoryTest, AListedHolidayTakesNoSlotEvenWithPrices) {
   EXPECT_EQ(price_window.day[344], monday + 10);
   EXPECT_EQ(price_window.day[343], monday + 8);
   EXPECT_FLOAT_EQ(price_window.close[343], close_of(monday + 8));
+}
+
+TEST_F(PriceHistoryTest, EveryListedHolidayTakesNoSlotWhateverTheOrderOfTheList) {
+  write_file("IBM.DAT", "IBM", monday - 700, monday + 60);
+  // Out of order, one twice, one on a Saturday, one after the analysis date,
+  // one empty entry and one before the first day.
+  const int16_t listed[holiday_count] = {monday + 9, monday - 3,  monday + 2,  monday + 2,
+                                         monday + 5, monday + 30, -4,          monday - 10,
+                                         0,          monday - 800};
+  std::copy(std::begin(listed), std::end(listed), system_parameters.holidays);
+  analysis_date = monday + 11;
+  ASSERT_EQ(load("IBM"), 0);
+  int slot = 345;
+  for (int day = monday + 11; day >= monday - 30; --day) {
+    if (!is_weekday(day) || std::find(std::begin(listed), std::end(listed), day) != std::end(listed))
+      continue;
+    EXPECT_EQ(price_window.day[slot], day) << slot;
+    EXPECT_FLOAT_EQ(price_window.close[slot], close_of(day)) << slot;
+    --slot;
+  }
 }
 
 TEST_F(PriceHistoryTest, DaysWithoutAPositiveCloseTakeNoSlot) {

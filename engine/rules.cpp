@@ -19,6 +19,40 @@ struct Outcome {
 
 constexpr Outcome silent{};
 
+// Every outcome with a fixed likelihood code, by rule slot. The money flow
+// turns 181 and 182 are not here: money_flow_code works theirs out.
+constexpr Outcome fixed_outcomes[] = {
+    {151, 4518}, {152, 2533}, {153, 1750}, {154, 1750}, {155, 3325}, {156, 4321},  // 0
+    {157, 4720}, {158, 2047},                                                      // 1
+    {159, 4720}, {160, 2047},                                                      // 2
+    {161, 4720}, {162, 2047},                                                      // 3
+    {163, 4720}, {164, 2047},                                                      // 4
+    {165, 7010}, {166, 1070},                                                      // 5
+    {167, 9003}, {168, 390},                                                       // 6
+    {169, 7015}, {170, 1570},                                                      // 7
+    {171, 9003}, {172, 390},                                                       // 8
+    {173, 9003}, {174, 390},                                                       // 9
+    {175, 7015}, {176, 1570},                                                      // 10
+    {186, 7015}, {187, 1570},                                                      // 11
+    {177, 7015}, {178, 1570},                                                      // 12
+    {179, 7010}, {180, 1070},                                                      // 13
+    {183, 8510}, {184, 1085},                                                      // 14
+};
+
+constexpr int16_t fixed_code(int16_t id) {
+  for (const Outcome& outcome : fixed_outcomes)
+    if (outcome.id == id) return outcome.code;
+  return 0;
+}
+
+// The outcome `id` with its fixed code, looked up when compiling: an
+// identifier without one does not compile.
+consteval Outcome fixed(int16_t id) {
+  const int16_t code = fixed_code(id);
+  if (code == 0) throw "no fixed likelihood code";
+  return {id, code};
+}
+
 // Two outcomes that are both tested: the second stands when both hold.
 Outcome both_tested(bool first, Outcome a, bool second, Outcome b) {
   if (second) return b;
@@ -35,23 +69,28 @@ int16_t close_is_lowest(int s) { return is_lowest(price_window.close, extreme_da
 int16_t close_is_highest(int s) { return is_highest(price_window.close, extreme_days, s); }
 
 Outcome trend_phase_rule(int d, int) {
-  static constexpr Outcome phases[6] = {{151, 4518}, {152, 2533}, {153, 1750},
-                                        {154, 1750}, {155, 3325}, {156, 4321}};
+  static constexpr Outcome phases[6] = {fixed(151), fixed(152), fixed(153),
+                                        fixed(154), fixed(155), fixed(156)};
   const int phase = trend_phase[d];
   return phase >= 1 && phase <= 6 ? phases[phase - 1] : silent;
 }
 
 // The close reaching or passing an average from the other side.
-Outcome close_crosses(const DaySeries& average, int d, int s, int16_t up_id) {
+Outcome close_crosses(const DaySeries& average, int d, int s, Outcome up, Outcome down) {
   const auto& close = price_window.close;
-  return both_tested(close[s] >= average[d] && close[s - 1] < average[d - 1], {up_id, 4720},
-                     close[s] <= average[d] && close[s - 1] > average[d - 1],
-                     {static_cast<int16_t>(up_id + 1), 2047});
+  return both_tested(close[s] >= average[d] && close[s - 1] < average[d - 1], up,
+                     close[s] <= average[d] && close[s - 1] > average[d - 1], down);
 }
 
-Outcome medium_cross_rule(int d, int s) { return close_crosses(medium_average, d, s, 157); }
-Outcome slow_cross_rule(int d, int s) { return close_crosses(slow_average, d, s, 159); }
-Outcome fast_cross_rule(int d, int s) { return close_crosses(fast_average, d, s, 161); }
+Outcome medium_cross_rule(int d, int s) {
+  return close_crosses(medium_average, d, s, fixed(157), fixed(158));
+}
+Outcome slow_cross_rule(int d, int s) {
+  return close_crosses(slow_average, d, s, fixed(159), fixed(160));
+}
+Outcome fast_cross_rule(int d, int s) {
+  return close_crosses(fast_average, d, s, fixed(161), fixed(162));
+}
 
 Outcome price_run_rule(int, int s) {
   const auto& c = price_window.close;
@@ -59,68 +98,68 @@ Outcome price_run_rule(int, int s) {
   const bool volume_rising = v[s - 3] < v[s - 2] && v[s - 2] < v[s - 1] && v[s - 1] < v[s];
   return both_tested(
       volume_rising && c[s - 3] <= c[s - 2] && c[s - 2] <= c[s - 1] && c[s - 1] <= c[s],
-      {163, 4720},
+      fixed(163),
       volume_rising && c[s - 3] >= c[s - 2] && c[s - 2] >= c[s - 1] && c[s - 1] >= c[s],
-      {164, 2047});
+      fixed(164));
 }
 
 Outcome stochastic_rule(int d, int) {
   const auto& k = stochastic;
   const auto& spread = average_spread;
-  return both_tested(k[d] >= 20 && k[d - 1] < 20 && spread[d - 1] < spread[d], {165, 7010},
-                     k[d] <= 80 && k[d - 1] > 80 && spread[d - 1] > spread[d], {166, 1070});
+  return both_tested(k[d] >= 20 && k[d - 1] < 20 && spread[d - 1] < spread[d], fixed(165),
+                     k[d] <= 80 && k[d - 1] > 80 && spread[d - 1] > spread[d], fixed(166));
 }
 
 Outcome obv_divergence_rule(int d, int s) {
   return second_only_if_first_silent(
-      close_is_lowest(s) == 1 && is_lowest(on_balance_volume, extreme_days, d) == 0, {167, 9003},
-      close_is_highest(s) == 1 && is_highest(on_balance_volume, extreme_days, d) == 0, {168, 390});
+      close_is_lowest(s) == 1 && is_lowest(on_balance_volume, extreme_days, d) == 0, fixed(167),
+      close_is_highest(s) == 1 && is_highest(on_balance_volume, extreme_days, d) == 0, fixed(168));
 }
 
 // The gap is an absolute price difference of a quarter.
 Outcome gap_rule(int, int s) {
   const auto& w = price_window;
-  return both_tested(w.high[s - 1] + 0.25 < w.low[s], {169, 7015}, w.low[s - 1] - 0.25 > w.high[s],
-                     {170, 1570});
+  return both_tested(w.high[s - 1] + 0.25 < w.low[s], fixed(169), w.low[s - 1] - 0.25 > w.high[s],
+                     fixed(170));
 }
 
 Outcome accumulation_rule(int d, int s) {
   return second_only_if_first_silent(
-      close_is_lowest(s) == 1 && volume_accumulation[d] > 0, {171, 9003},
-      close_is_highest(s) == 1 && volume_accumulation[d] < 0, {172, 390});
+      close_is_lowest(s) == 1 && volume_accumulation[d] > 0, fixed(171),
+      close_is_highest(s) == 1 && volume_accumulation[d] < 0, fixed(172));
 }
 
 Outcome spread_divergence_rule(int d, int s) {
-  return second_only_if_first_silent(close_is_lowest(s) == 1 && average_spread[d] > 0, {173, 9003},
-                                     close_is_highest(s) == 1 && average_spread[d] < 0, {174, 390});
+  return second_only_if_first_silent(close_is_lowest(s) == 1 && average_spread[d] > 0, fixed(173),
+                                     close_is_highest(s) == 1 && average_spread[d] < 0, fixed(174));
 }
 
 Outcome running_extreme_obv_rule(int d, int s) {
   const auto& w = price_window;
-  return both_tested(w.low[s] == lowest_low[d] && on_balance_volume[d] > obv_low[d], {175, 7015},
+  return both_tested(w.low[s] == lowest_low[d] && on_balance_volume[d] > obv_low[d], fixed(175),
                      w.high[s] == highest_high[d] && on_balance_volume[d] < obv_high[d],
-                     {176, 1570});
+                     fixed(176));
 }
 
 Outcome running_extreme_volume_rule(int d, int s) {
   const auto& w = price_window;
   const bool heavy = w.volume[s] > 2.0 * volume_average[s];
-  return both_tested(heavy && w.high[s] == highest_high[d], {186, 7015},
-                     heavy && w.low[s] == lowest_low[d], {187, 1570});
+  return both_tested(heavy && w.high[s] == highest_high[d], fixed(186),
+                     heavy && w.low[s] == lowest_low[d], fixed(187));
 }
 
 Outcome obv_extreme_rule(int d, int s) {
   const auto& w = price_window;
   return both_tested(w.high[s] < highest_high[d] && on_balance_volume[d] == obv_high[d],
-                     {177, 7015}, w.low[s] > lowest_low[d] && on_balance_volume[d] == obv_low[d],
-                     {178, 1570});
+                     fixed(177), w.low[s] > lowest_low[d] && on_balance_volume[d] == obv_low[d],
+                     fixed(178));
 }
 
 Outcome spread_run_rule(int d, int) {
   const auto& a = average_spread;
-  return both_tested(
-      a[d - 2] < a[d - 1] && a[d - 1]<a[d], {179, 7010}, a[d - 2]> a[d - 1] && a[d - 1] > a[d],
-      {180, 1070});
+  const bool widening = a[d - 2] < a[d - 1] && a[d - 1] < a[d];
+  const bool narrowing = a[d - 2] > a[d - 1] && a[d - 1] > a[d];
+  return both_tested(widening, fixed(179), narrowing, fixed(180));
 }
 
 // A turn of the money flow index, else a crossing of 20 or 80.
@@ -133,8 +172,8 @@ Outcome money_flow_rule(int d, int) {
   const Outcome turn = both_tested(top, {181, money_flow_code(true, m[d - 2])}, bottom,
                                    {182, money_flow_code(false, m[d - 2])});
   if (turn.code != 0) return turn;
-  return both_tested(m[d] > 20 && m[d - 1] < 20, {183, 8510}, m[d] < 80 && m[d - 1] > 80,
-                     {184, 1085});
+  return both_tested(m[d] > 20 && m[d - 1] < 20, fixed(183), m[d] < 80 && m[d - 1] > 80,
+                     fixed(184));
 }
 
 using Rule = Outcome (*)(int d, int s);
@@ -192,6 +231,13 @@ void combine_likelihoods(int16_t code, float& upside_rating, float& neutral_rati
   upside_rating = static_cast<float>(static_cast<double>(upside_rating) * up / total);
   neutral_rating = static_cast<float>(static_cast<double>(neutral_rating) * neutral / total);
   downside_rating = static_cast<float>(static_cast<double>(downside_rating) * down / total);
+}
+
+int16_t likelihood_code(int16_t id, int16_t d) {
+  if (id == 181 || id == 182)
+    return d >= earliest_day && d < series_days ? money_flow_code(id == 181, money_flow_index[d - 2])
+                                                : 0;
+  return fixed_code(id);
 }
 
 // The likelihoods stay unrounded doubles until the code is formed.

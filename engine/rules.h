@@ -31,6 +31,13 @@ void evaluate_rules(int16_t d, float& upside_rating, float& neutral_rating, floa
 void combine_likelihoods(int16_t code, float& upside_rating, float& neutral_rating,
                          float& downside_rating);
 
+// The likelihood code outcome `id` contributes on day offset d of the
+// security loaded last: the outcome's fixed code, or for the money flow
+// turns 181 and 182 the code money_flow_code works out from
+// money_flow_index[d - 2]. 0 for 150, for numbers no rule gives and for a
+// turn on a day offset outside 4 ... 165.
+int16_t likelihood_code(int16_t id, int16_t d);
+
 // The code of a money flow turn whose middle day has index `turn_index`: at a
 // top the down likelihood is 0.33 + 0.02 x min(turn_index - 50, 30), at a
 // bottom the up likelihood 0.33 + 0.02 x min(50 - turn_index, 30); the other

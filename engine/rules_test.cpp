@@ -149,6 +149,29 @@ TEST_F(RulesTest, MoneyFlowCode) {
     EXPECT_EQ(money_flow_code(c.top, c.index), c.code) << c.top << " " << c.index;
 }
 
+TEST_F(RulesTest, LikelihoodCodesOfTheOutcomes) {
+  const struct {
+    int16_t id;
+    int16_t code;
+  } cases[] = {
+      {151, 4518}, {156, 4321}, {158, 2047}, {162, 2047}, {163, 4720}, {166, 1070},
+      {167, 9003}, {168, 390},  {170, 1570}, {174, 390},  {176, 1570}, {177, 7015},
+      {180, 1070}, {183, 8510}, {184, 1085}, {186, 7015}, {187, 1570},
+      {150, 0},    {185, 0},    {0, 0},      {188, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(likelihood_code(c.id, d), c.code) << c.id;
+}
+
+// The turns take the code of their middle day, two offsets back.
+TEST_F(RulesTest, LikelihoodCodesOfTheMoneyFlowTurnsComeFromTheDay) {
+  money_flow_index[d - 2] = 75;
+  EXPECT_EQ(likelihood_code(181, d), 583);
+  money_flow_index[d - 2] = 25;
+  EXPECT_EQ(likelihood_code(182, d), 8305);
+  EXPECT_EQ(likelihood_code(181, 3), 0);
+  EXPECT_EQ(likelihood_code(182, series_days), 0);
+}
+
 TEST_F(RulesTest, MoneyFlowTopFoldsItsComputedCode) {
   const float mfi[] = {60, 70, 75, 74, 73};
   for (int k = 0; k < 5; ++k) money_flow_index[d - 4 + k] = mfi[k];

@@ -1,7 +1,6 @@
 #include "engine/security.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +11,7 @@
 
 #include "lib/sysparms.h"
 #include "platform/dos_files.h"
+#include "platform/test_folder.h"
 
 namespace {
 
@@ -20,19 +20,16 @@ namespace fs = std::filesystem;
 class SecurityListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zel_seclist_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
     set_drive_folder('D', folder_);
     std::snprintf(system_parameters.data_path, sizeof system_parameters.data_path, "D:\\");
   }
   void TearDown() override {
     system_parameters.data_path[0] = 0;
     clear_drive_folders();
-    fs::remove_all(folder_);
   }
 
-  std::string folder_;
+  TestFolder temp_{"zel_seclist"};
+  std::string folder_ = temp_.path().string();
 };
 
 SecurityRecord full_record() {

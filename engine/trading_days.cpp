@@ -13,17 +13,14 @@ int weekday_index(int day) {
   return r + 5 * q;
 }
 
-int weekday_of(int day) {
+int weekday_of_day(int day) {
   int weekday = day % 7;
   return weekday < 0 ? weekday + 7 : weekday;
 }
 
-// Every entry is compared, without stopping early, so that the compiler can
-// compare them side by side.
-bool is_listed_holiday(int day) {
-  bool listed = false;
-  for (int16_t holiday : system_parameters.holidays) listed |= holiday > 0 && holiday == day;
-  return listed;
+int day_code(int day) {
+  for (int16_t holiday : system_parameters.holidays) {
+    if (holiday > 0 && holiday == day) return 7;
+  }
+  return weekday_of_day(day);
 }
-
-int day_code(int day) { return is_listed_holiday(day) ? 7 : weekday_of(day); }

@@ -9,12 +9,9 @@
 // day -1 gives 0, day -3 (a Friday) gives -1.
 int weekday_index(int day);
 
-// The weekday 0 (Monday) ... 6 (Sunday), for negative days too.
-int weekday_of(int day);
-
-// True when the day is one of the ten holidays of system_parameters; entries
-// of 0 or less are ignored.
-bool is_listed_holiday(int day);
+// The weekday of a day number, 0 (Monday) ... 6 (Sunday), for negative days
+// too.
+int weekday_of_day(int day);
 
 // 7 when the day is one of the ten holidays of system_parameters (entries of
 // 0 or less ignored), else the weekday 0 (Monday) ... 6 (Sunday). Codes 5 and

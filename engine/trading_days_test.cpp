@@ -46,6 +46,14 @@ TEST_F(DayCode, GivesTheWeekdayForNegativeDaysToo) {
   EXPECT_EQ(day_code(-7), 0);
 }
 
+TEST_F(DayCode, WeekdayOfDayIsTheCodeWithoutTheHolidays) {
+  system_parameters.holidays[0] = 4012;
+  EXPECT_EQ(weekday_of_day(4012), 1);  // a Tuesday
+  EXPECT_EQ(weekday_of_day(-1), 6);
+  EXPECT_EQ(weekday_of_day(-3), 4);  // a Friday
+  for (int day = -400; day < 400; ++day) EXPECT_EQ(weekday_of_day(day), day_code(day)) << day;
+}
+
 TEST_F(DayCode, ListedHolidaysGiveSevenAndEmptyEntriesAreIgnored) {
   system_parameters.holidays[0] = 4012;   // Tuesday, 25 December 1990
   system_parameters.holidays[9] = 3654;   // Monday, 1 January 1990

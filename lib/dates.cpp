@@ -26,22 +26,6 @@ int32_t julian_day(int32_t year, int32_t month, int32_t day) {
          (3 * ((year + 4900 + c) / 100)) / 4 + day - 32075;
 }
 
-struct CivilDate {
-  int32_t year, month, day;
-};
-
-CivilDate civil_date(int32_t julian) {
-  int32_t l = julian + 68569;
-  int32_t n = (4 * l) / 146097;
-  l = l - (146097 * n + 3) / 4;
-  int32_t i = (4000 * (l + 1)) / 1461001;
-  l = l - (1461 * i) / 4 + 31;
-  int32_t j = (80 * l) / 2447;
-  int32_t day = l - (2447 * j) / 80;
-  l = j / 11;
-  return {100 * (n - 49) + i + l, j + 2 - 12 * l, day};
-}
-
 bool leap_year(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int32_t month_length(int32_t year, int32_t month) {
@@ -82,18 +66,37 @@ const char* read_part(const char* text, DatePart& part) {
 
 }  // namespace
 
+// The inverse of julian_day (Fliegel and Van Flandern).
+void day_to_date(int16_t day, int16_t& year, int16_t& month, int16_t& day_of_month) {
+  int32_t l = day + day_zero + 68569;
+  int32_t n = (4 * l) / 146097;
+  l = l - (146097 * n + 3) / 4;
+  int32_t i = (4000 * (l + 1)) / 1461001;
+  l = l - (1461 * i) / 4 + 31;
+  int32_t j = (80 * l) / 2447;
+  day_of_month = static_cast<int16_t>(l - (2447 * j) / 80);
+  l = j / 11;
+  month = static_cast<int16_t>(j + 2 - 12 * l);
+  year = static_cast<int16_t>(100 * (n - 49) + i + l);
+}
+
+int16_t date_to_day(int16_t year, int16_t month, int16_t day_of_month) {
+  return static_cast<int16_t>(julian_day(year, month, day_of_month) - day_zero);
+}
+
 const char* day_to_text(int16_t day) {
   static char text[24];
-  CivilDate date = civil_date(day + day_zero);
-  bool short_year = date.year >= 1970 && date.year <= 2069;
-  int32_t shown_year = short_year ? date.year % 100 : date.year - 1900;
+  int16_t year = 0, month = 0, day_of_month = 0;
+  day_to_date(day, year, month, day_of_month);
+  bool short_year = year >= 1970 && year <= 2069;
+  int32_t shown_year = short_year ? year % 100 : year - 1900;
   char separator = date_order[3];
   char* out = text;
   for (int k = 0; k < 3; ++k) {
     int16_t append = k < 2 ? 1 : 0;
     switch (date_order[k]) {
-      case 'D': two_digit_text(date.day, out, append, separator); break;
-      case 'M': two_digit_text(date.month, out, append, separator); break;
+      case 'D': two_digit_text(day_of_month, out, append, separator); break;
+      case 'M': two_digit_text(month, out, append, separator); break;
       case 'Y': two_digit_text(shown_year, out, append, separator); break;
       default: *out = '\0'; break;
     }
@@ -116,7 +119,8 @@ int16_t text_to_day(const char* text) {
   int32_t full = year.value;
   if (year.digits == 1 || year.digits == 2) full = two_digit_year(year.value);
   else if (full < 1900) full += 1900;
-  return static_cast<int16_t>(julian_day(full, month.value, day.value) - day_zero);
+  return date_to_day(static_cast<int16_t>(full), static_cast<int16_t>(month.value),
+                     static_cast<int16_t>(day.value));
 }
 
 int16_t check_date(int16_t year, int16_t month, int16_t day) {

@@ -21,6 +21,15 @@
 // text, then its separator; the start-ups set it to "MDY/".
 extern char date_order[5];
 
+// The Gregorian date of `day`: the year in full (1890 to 2069 over the range
+// of day numbers), the month 1 to 12 and the day of the month.
+void day_to_date(int16_t day, int16_t& year, int16_t& month, int16_t& day_of_month);
+
+// The day number of a Gregorian date, the year in full. Nothing is checked:
+// a month or day outside its range goes into the calendar formula as it is,
+// and a date beyond the range of day numbers wraps as a 16-bit value.
+int16_t date_to_day(int16_t year, int16_t month, int16_t day_of_month);
+
 // The short date text of `day`, in one buffer that the next call overwrites.
 const char* day_to_text(int16_t day);
 

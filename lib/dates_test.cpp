@@ -26,6 +26,27 @@ std::string mdy_text(const year_month_day& d) {
   return text;
 }
 
+// Every day number against the calendar of the standard library, both ways.
+TEST(DayToDate, EveryDayMatchesTheCalendarAndComesBack) {
+  for (int day = -32768; day <= 32767; ++day) {
+    const year_month_day expected = date_of_day(day);
+    int16_t year = 0, month = 0, day_of_month = 0;
+    day_to_date(static_cast<int16_t>(day), year, month, day_of_month);
+    ASSERT_EQ(year, int(expected.year())) << day;
+    ASSERT_EQ(month, int(unsigned(expected.month()))) << day;
+    ASSERT_EQ(day_of_month, int(unsigned(expected.day()))) << day;
+    ASSERT_EQ(date_to_day(year, month, day_of_month), day) << day;
+  }
+}
+
+TEST(DateToDay, TakesUncheckedPartsAsTheShortTextDoes) {
+  EXPECT_EQ(date_to_day(1990, 12, 25), 4012);
+  EXPECT_EQ(date_to_day(2069, 9, 16), 32767);
+  EXPECT_EQ(date_to_day(1900, 0, 0), -29250);  // the empty short text
+  EXPECT_EQ(date_to_day(1990, 13, 1), 3654 + 365);
+  EXPECT_EQ(date_to_day(2069, 9, 17), -32768);  // past the range: wraps
+}
+
 TEST(TextToDay, KnownDates) {
   struct Case {
     const char* text;

@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/trading_days.h"
 #include "lib/holiday_reminder.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/data_folder.h"
@@ -30,7 +31,7 @@ bool number_option(const Arguments& arguments, const char* name, Number low, Num
 // The last weekday before today's date.
 int16_t default_end() {
   int day = today_day_number() - 1;
-  while ((day % 7 + 7) % 7 >= 5) --day;
+  while (weekday_of_day(day) >= 5) --day;
   return static_cast<int16_t>(day);
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/price_file.h"
 #include "engine/security.h"
+#include "engine/trading_days.h"
 #include "lib/dates.h"
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/exchange_holidays.h"
@@ -180,17 +181,22 @@ Security make_security(int i, const std::vector<int16_t>& trading, uint64_t seed
   return security;
 }
 
+int year_of(int16_t day) {
+  int16_t year = 0, month = 0, day_of_month = 0;
+  day_to_date(day, year, month, day_of_month);
+  return year;
+}
+
 // The weekdays from `first` to `last` that are not exchange holidays.
 std::vector<int16_t> trading_days(int16_t first, int16_t last) {
   std::vector<int16_t> holidays;
-  std::string first_year = day_to_iso(first), last_year = day_to_iso(last);
-  for (int year = std::stoi(first_year.substr(0, 4)); year <= std::stoi(last_year.substr(0, 4)); ++year) {
+  for (int year = year_of(first); year <= year_of(last); ++year) {
     std::vector<int16_t> of_year = exchange_holidays(year);
     holidays.insert(holidays.end(), of_year.begin(), of_year.end());
   }
   std::vector<int16_t> days;
   for (int day = first; day <= last; ++day) {
-    if ((day % 7 + 7) % 7 >= 5) continue;
+    if (weekday_of_day(day) >= 5) continue;
     if (std::find(holidays.begin(), holidays.end(), day) != holidays.end()) continue;
     days.push_back(static_cast<int16_t>(day));
   }

@@ -1,7 +1,6 @@
 #include "tools/zeldata/demo_market.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,17 +14,13 @@
 #include "engine/security.h"
 #include "engine/truncate.h"
 #include "platform/dos_files.h"
+#include "platform/test_folder.h"
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/iso_date.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string make_folder() {
-  char pattern[] = "/tmp/zeldata_demo_XXXXXX";
-  return mkdtemp(pattern) ? pattern : "";
-}
 
 std::string bytes_of(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,7 +41,8 @@ void write_market(const std::string& folder, const DemoSettings& settings) {
 }
 
 TEST(DemoMarket, IsTheSameOnEveryRun) {
-  std::string first = make_folder(), second = make_folder();
+  TestFolder first_folder("zeldata_demo"), second_folder("zeldata_demo");
+  const std::string first = first_folder.path().string(), second = second_folder.path().string();
   DemoSettings settings = settings_ending("2024-06-28", 16);
   write_market(first, settings);
   write_market(second, settings);
@@ -59,8 +55,6 @@ TEST(DemoMarket, IsTheSameOnEveryRun) {
   }
   EXPECT_EQ(files, 17u);
   clear_drive_folders();
-  fs::remove_all(first);
-  fs::remove_all(second);
 }
 
 // The turn of the average spread the action lists look for, on the latest
@@ -136,7 +130,8 @@ void survey_security(const char* ticker, const SecurityRecord& record, MarketSur
 }
 
 TEST(DemoMarket, FiresEveryRuleAndGivesEveryReportEntries) {
-  std::string folder = make_folder();
+  TestFolder temp("zeldata_demo");
+  const std::string folder = temp.path().string();
   DemoSettings settings = settings_ending("2024-06-28", 60);
   write_market(folder, settings);
   analysis_date = settings.end_day;
@@ -168,7 +163,6 @@ TEST(DemoMarket, FiresEveryRuleAndGivesEveryReportEntries) {
   EXPECT_GT(survey.action_entries, 0);
   EXPECT_GT(survey.weighted_entries, 0);
   clear_drive_folders();
-  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -1,19 +1,18 @@
 #include "tools/zeldata/exchange_holidays.h"
 
+#include "engine/trading_days.h"
 #include "tools/zeldata/iso_date.h"
 
 namespace {
 
-int weekday_of_day(int16_t day) { return (day % 7 + 7) % 7; }  // 0 Monday
-
 // The n-th (1 ...) given weekday of a month, or with n = -1 the last one.
 bool nth_weekday(int year, int month, int weekday, int n, int16_t& day) {
   int16_t first = 0;
-  if (!date_to_day(year, month, 1, first)) return false;
+  if (!checked_date_to_day(year, month, 1, first)) return false;
   int16_t result = static_cast<int16_t>(first + (weekday - weekday_of_day(first) + 7) % 7 + 7 * (n - 1));
   if (n == -1) {
     int16_t next_month = 0;
-    if (!date_to_day(month == 12 ? year + 1 : year, month % 12 + 1, 1, next_month)) return false;
+    if (!checked_date_to_day(month == 12 ? year + 1 : year, month % 12 + 1, 1, next_month)) return false;
     int16_t last = static_cast<int16_t>(next_month - 1);
     result = static_cast<int16_t>(last - (weekday_of_day(last) - weekday + 7) % 7);
   }
@@ -29,14 +28,14 @@ bool easter(int year, int16_t& day) {
   int m = (a + 11 * h + 22 * l) / 451;
   int month = (h + l - 7 * m + 114) / 31;
   int day_of_month = (h + l - 7 * m + 114) % 31 + 1;
-  return date_to_day(year, month, day_of_month, day);
+  return checked_date_to_day(year, month, day_of_month, day);
 }
 
 // A fixed date, moved off the weekend.
 void add_observed(std::vector<int16_t>& days, int year, int month, int day_of_month,
                   bool saturday_to_friday) {
   int16_t day = 0;
-  if (!date_to_day(year, month, day_of_month, day)) return;
+  if (!checked_date_to_day(year, month, day_of_month, day)) return;
   int weekday = weekday_of_day(day);
   if (weekday == 6) day = static_cast<int16_t>(day + 1);
   if (weekday == 5) {

@@ -50,7 +50,7 @@ void write_rules(int16_t d, std::ostream& out) {
   for (int slot = 0; slot < rule_count; ++slot) {
     if (ids[static_cast<size_t>(slot)] == 0) continue;
     int16_t id = ids[static_cast<size_t>(slot)];
-    std::snprintf(line, sizeof line, "    slot %2d  %3d  %4d  %s\n", slot, id, rule_code(id, d),
+    std::snprintf(line, sizeof line, "    slot %2d  %3d  %4d  %s\n", slot, id, likelihood_code(id, d),
                   rule_meaning(id));
     out << line;
   }

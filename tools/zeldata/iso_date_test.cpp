@@ -21,6 +21,14 @@ TEST(IsoDate, RoundTripsDaysAcrossTheRange) {
   }
 }
 
+TEST(IsoDate, EveryDayOfTheRangeReadsBackAsWritten) {
+  for (int day = first_iso_day; day <= 32767; ++day) {
+    int16_t back = 0;
+    ASSERT_TRUE(iso_to_day(day_to_iso(static_cast<int16_t>(day)), back)) << day;
+    ASSERT_EQ(back, day);
+  }
+}
+
 TEST(IsoDate, RefusesOtherShapesInvalidDatesAndDaysOutsideTheRange) {
   for (const char* text : {"2024-02-30", "2023-02-29", "2024-13-01", "2069-09-17", "1899-12-31",
                            "2024-1-05", "20240105", "2024/01/05", "", "2024-01-05 "}) {

@@ -126,7 +126,7 @@ int run_show(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   int16_t cached = 0;
   bool short_file = false;
   for (int day = header.first_day; day <= header.last_day; ++day) {
-    if ((day % 7 + 7) % 7 >= 5) continue;
+    if (weekday_of_day(day) >= 5) continue;
     RecordPlace place = day_record_place(header.first_day, day);
     if (place.block != cached) {
       cached = place.block;

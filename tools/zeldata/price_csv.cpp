@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "engine/trading_days.h"
 #include "tools/zeldata/iso_date.h"
 
 namespace {
@@ -138,7 +139,7 @@ bool read_row(const std::vector<std::string>& fields, int line, const Header& he
     error = line_text(line) + "date \"" + date + "\" is not a date YYYY-MM-DD from 1900-01-01 to 2069-09-16";
     return false;
   }
-  int weekday = (day.day % 7 + 7) % 7;
+  int weekday = weekday_of_day(day.day);
   if (weekday >= 5) {
     error = line_text(line) + date + " is a " + weekday_names[weekday] +
             "; the price file holds weekdays only";

@@ -1,7 +1,6 @@
 #include "tools/zeldata/zeldata.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 
 #include "files/index_node.h"
 #include "platform/dos_files.h"
+#include "platform/test_folder.h"
 
 namespace {
 
@@ -19,15 +19,7 @@ namespace fs = std::filesystem;
 
 class ZeldataTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zeldata_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    clear_drive_folders();
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { clear_drive_folders(); }
 
   int run(std::vector<std::string> words) {
     std::ostringstream out, err;
@@ -55,7 +47,8 @@ class ZeldataTest : public ::testing::Test {
     ASSERT_EQ(run({"init", data()}), 0) << err_;
   }
 
-  std::string folder_;
+  TestFolder temp_{"zeldata"};
+  std::string folder_ = temp_.path().string();
   std::string out_;
   std::string err_;
 };
