@@ -7,9 +7,11 @@
 // on the leftmost node of a level. A node is written either with its first
 // child as pointer 0, or, as the right half of an interior split is, with
 // every child's key ("repeat": key 1 repeats the separator and pointer 0 is
-// only a copy). Settling a level tells the parent which of its children
-// became what, so splits, merges, removals and new first keys all travel up
-// the search path the same way.
+// only a copy). The plan settles one level at a time from the leaves up:
+// the changed nodes of a level merge with their neighbours along the level's
+// links (under the same parent or not) and split when overfull, then each
+// parent takes over what became of its children, so splits, merges,
+// removals and new first keys all travel up the same way.
 #include "files/index_update.h"
 
 #include <algorithm>
@@ -40,6 +42,10 @@ struct Image {
   int16_t copy = 0;  // pointer 0 of a repeat node
   std::vector<Entry> entries;
   int16_t left = 0, parent = 0, right = 0;
+  int up = -1;              // image of the parent node, -1 for the root
+  std::vector<int> chunks;  // images split off to its right, not yet in the parent
+  bool shrunk = false;      // lost a child or key
+  int added = -1;           // gained just this entry
   bool dirty = false;
   bool removed = false;
 };
@@ -63,12 +69,6 @@ struct Plan {
   int new_blocks = 0;
   int16_t root = 0;
   int height = 0;
-};
-
-// What became of one child of the parent: entries [from, to) are replaced.
-struct Edit {
-  size_t from = 0, to = 0;
-  std::vector<Entry> with;
 };
 
 Key key_of(const uint8_t* node, int i) {
@@ -200,14 +200,15 @@ void apply_patches(Plan& plan, Image& image) {
 
 // The image of `block` (read when the plan has none), or -1 when it is not a
 // valid node of the expected kind.
-int load(Plan& plan, int16_t block, const Key& low, uint8_t kind) {
+int load(Plan& plan, int16_t block, const Key& low, uint8_t kind, int up) {
   int i = find_image(plan, block);
-  if (i >= 0) return plan.images[i].removed || plan.images[i].kind != kind ? -1 : i;
+  if (i >= 0) return plan.images[i].removed || plan.images[i].kind != kind || plan.images[i].up != up ? -1 : i;
   uint8_t node[block_size] = {};
   if (block < 2 || block > plan.last_block || read_block(plan.file.index_handle, block, node) < 0 ||
       !node_is_valid(node, plan.last_block) || node_kind(node) != kind)
     return -1;
   plan.images.push_back(parse(node, block, low));
+  plan.images.back().up = up;
   apply_patches(plan, plan.images.back());
   return static_cast<int>(plan.images.size() - 1);
 }
@@ -218,10 +219,15 @@ int find_child(const Image& parent, int16_t block) {
   return -1;
 }
 
-void adopt_children(Plan& plan, const Image& image, size_t from) {
+// The children of image `index` from entry `from` on get it as their parent.
+void adopt_children(Plan& plan, int index, size_t from) {
+  const Image& image = plan.images[index];
   if (image.kind != node_interior) return;
-  for (size_t e = from; e < image.entries.size(); ++e)
-    set_word(plan, image.entries[e].pointer, node_parent_offset, image.block, node_interior);
+  for (size_t e = from; e < image.entries.size(); ++e) {
+    int16_t child = image.entries[e].pointer;
+    set_word(plan, child, node_parent_offset, image.block, node_interior);
+    if (int c = find_image(plan, child); c >= 0) plan.images[c].up = index;
+  }
 }
 
 void remove_node(Plan& plan, Image& image) {
@@ -231,16 +237,18 @@ void remove_node(Plan& plan, Image& image) {
   plan.freed.push_back(image.block);
 }
 
-// `survivor` takes the entries of its right neighbour `absorbed`.
-void absorb(Plan& plan, Image& survivor, Image& absorbed) {
-  size_t from = survivor.entries.size();
-  survivor.entries.insert(survivor.entries.end(), absorbed.entries.begin(), absorbed.entries.end());
-  survivor.right = absorbed.right;
-  survivor.dirty = true;
-  set_word(plan, absorbed.right, node_left_offset, survivor.block, survivor.kind);
+// Image `survivor` takes the entries of its right neighbour `absorbed`.
+void absorb(Plan& plan, int survivor, int absorbed) {
+  Image& left = plan.images[survivor];
+  Image& right = plan.images[absorbed];
+  size_t from = left.entries.size();
+  left.entries.insert(left.entries.end(), right.entries.begin(), right.entries.end());
+  left.right = right.right;
+  left.dirty = true;
+  set_word(plan, right.right, node_left_offset, left.block, left.kind);
   adopt_children(plan, survivor, from);
-  absorbed.removed = true;
-  plan.freed.push_back(absorbed.block);
+  right.removed = true;
+  plan.freed.push_back(right.block);
 }
 
 bool merged_fits(const Image& left, const Image& right) {
@@ -254,6 +262,8 @@ bool merged_fits(const Image& left, const Image& right) {
 // The split of the key bytes of the node before `added` (an entry index) was
 // put in: the first key ending past byte 128 of the key area starts the right
 // half. Returns the first entry of the right half, counting `added`, or -1.
+// When key 1 already ends past byte 128 the left half keeps no old key; the
+// split serves only when the new key sorts below the separator.
 int usual_split(const Image& image, size_t added) {
   size_t first = first_key_entry(image);
   int end = 1;
@@ -262,7 +272,6 @@ int usual_split(const Image& image, size_t added) {
     if (e == added) continue;
     end += static_cast<int>(image.entries[e].key.size());
     if (end > 128) {
-      if (kept == 0) return -1;
       size_t right = first + kept;  // without `added`
       return static_cast<int>(added <= right ? right + 1 : right);
     }
@@ -342,10 +351,11 @@ std::vector<int> split(Plan& plan, int index, Chunking chunking) {
     chunk.copy = written_pointer_0(source);
     chunk.entries.assign(source.entries.begin() + starts[k], source.entries.begin() + starts[k + 1]);
     chunk.parent = source.parent;
+    chunk.up = source.up;
     chunk.left = plan.images[previous].block;
     int c = add_image(plan, std::move(chunk));
     plan.images[previous].right = plan.images[c].block;
-    adopt_children(plan, plan.images[c], 0);
+    adopt_children(plan, c, 0);
     chunks.push_back(c);
     previous = c;
   }
@@ -370,110 +380,170 @@ std::vector<int> relieve(Plan& plan, int index, int added) {
   return split(plan, index, other_chunks(image));
 }
 
-// The node's key in its parent: its first key, or "" on the leftmost node.
-Key bound_of(const Image& image, bool leftmost) { return leftmost ? Key() : image.entries[0].key; }
-
-struct Settled {
-  bool ok = true;
-  bool changed = false;
-  bool shrunk = false;  // the parent lost a child
-  int added = -1;       // the parent gained just this entry
-};
-
-// Applies the edit to the parent and says what the parent went through.
-Settled apply(Image& parent, Edit edit) {
-  Settled result;
-  if (std::equal(parent.entries.begin() + edit.from, parent.entries.begin() + edit.to, edit.with.begin(),
-                 edit.with.end()))
-    return result;
-  result.changed = true;
-  result.shrunk = edit.with.size() < edit.to - edit.from;
-  if (edit.to - edit.from == 1 && edit.with.size() == 2) result.added = static_cast<int>(edit.from + 1);
-  parent.entries.erase(parent.entries.begin() + edit.from, parent.entries.begin() + edit.to);
-  parent.entries.insert(parent.entries.begin() + edit.from, edit.with.begin(), edit.with.end());
-  parent.dirty = true;
-  return result;
+// True for the first node of a level: the root, or a node whose key in its
+// parent is "".
+bool leftmost(const Plan& plan, int index) {
+  const Image& image = plan.images[index];
+  if (image.up < 0) return true;
+  const Image& parent = plan.images[image.up];
+  return !parent.entries.empty() && parent.entries[0].pointer == image.block && parent.entries[0].key.empty();
 }
 
-// Merges after a node lost an entry: per the thresholds, the right sibling
-// into it, else it into the left sibling. An interior node left with a
-// single child merges wherever the result fits, written without a repeated
-// key. Returns the survivor's image and widens the edit to the children it
-// covers.
-int merge_after_loss(Plan& plan, int index, const Image& parent, Edit& edit) {
+constexpr int no_neighbour = -1;
+constexpr int damaged_neighbour = -2;
+
+// The image of the neighbour of image `index` along its level's right (or
+// left) link: the next child of its parent still in the tree, or else the
+// first (last) of the parent's neighbour. no_neighbour at the end of the
+// level, damaged_neighbour when the link and the parents disagree.
+int neighbour(Plan& plan, int index, bool rightwards) {
+  int16_t block = rightwards ? plan.images[index].right : plan.images[index].left;
+  if (block == 0) return no_neighbour;
+  int up = plan.images[index].up;
+  if (up < 0) return damaged_neighbour;  // a root with a neighbour
+  int k = find_child(plan.images[up], plan.images[index].block);
+  if (k < 0) return damaged_neighbour;
+  int step = rightwards ? 1 : -1;
+  for (;;) {
+    k += step;
+    if (k < 0 || k >= static_cast<int>(plan.images[up].entries.size())) {
+      up = neighbour(plan, up, rightwards);
+      if (up < 0) return damaged_neighbour;
+      k = rightwards ? -1 : static_cast<int>(plan.images[up].entries.size());
+      continue;
+    }
+    int c = find_image(plan, plan.images[up].entries[k].pointer);
+    if (c < 0 || !plan.images[c].removed) break;
+  }
+  Entry entry = plan.images[up].entries[k];
+  if (entry.pointer != block) return damaged_neighbour;
+  int found = load(plan, block, entry.key, plan.images[index].kind, up);
+  return found < 0 ? damaged_neighbour : found;
+}
+
+// An interior node that would be written without a key: pointer 0 only.
+bool lone(const Image& image) { return image.kind == node_interior && !image.repeat && image.entries.size() == 1; }
+
+// Merges a node that lost an entry with a neighbour on its level, per the
+// thresholds: the right neighbour into it, else it into the left neighbour.
+// A lone node merges wherever the result fits. The images merged go on
+// `level`.
+void merge_after_loss(Plan& plan, int index, std::vector<int>& level) {
   Image& image = plan.images[index];
-  size_t j = edit.from;
-  bool lone = image.kind == node_interior && image.entries.size() == 1;
-  if (lone) image.repeat = false;
+  bool alone = lone(image);
   bool leaf = image.kind == node_leaf;
   int end = boundary_end(image);
-  if (end > 128 && !lone) return index;
+  if (end > 128 && !alone) return;
   int limit_right = leaf ? 199 : 230;
   int limit_left = leaf ? 200 : 230;
-  if (j + 1 < parent.entries.size()) {
-    int r = load(plan, parent.entries[j + 1].pointer, parent.entries[j + 1].key, image.kind);
-    if (r >= 0 && (lone || end + boundary_end(plan.images[r]) <= limit_right) &&
-        merged_fits(image, plan.images[r])) {
-      absorb(plan, plan.images[index], plan.images[r]);
-      edit.to = j + 2;
-      return index;
-    }
+  int r = neighbour(plan, index, true);
+  if (r >= 0 && (alone || end + boundary_end(plan.images[r]) <= limit_right) &&
+      merged_fits(plan.images[index], plan.images[r])) {
+    absorb(plan, index, r);
+    level.push_back(r);
+    return;
   }
-  if (j >= 1) {
-    int l = load(plan, parent.entries[j - 1].pointer, parent.entries[j - 1].key, image.kind);
-    if (l >= 0 && (lone || boundary_end(plan.images[l]) + end <= limit_left) && merged_fits(plan.images[l], image)) {
-      absorb(plan, plan.images[l], plan.images[index]);
-      edit.from = j - 1;
-      return l;
-    }
+  int l = neighbour(plan, index, false);
+  if (l >= 0 && (alone || boundary_end(plan.images[l]) + end <= limit_left) &&
+      merged_fits(plan.images[l], plan.images[index])) {
+    absorb(plan, l, index);
+    level.push_back(l);
   }
-  return index;
 }
 
-// Settles path level h (not the root) after its entries changed.
-Settled settle(Plan& plan, int h, bool shrunk, int added) {
-  int index = plan.path[h];
-  Image& parent = plan.images[plan.path[h - 1]];
-  int found = find_child(parent, plan.images[index].block);
-  if (found < 0) return {false};
-  size_t j = static_cast<size_t>(found);
-  bool leftmost = parent.entries[j].key.empty();
-  Edit edit{j, j + 1, {}};
-  Image* image = &plan.images[index];
-  bool lone_child = image->kind == node_interior && image->entries.size() == 1;
-  if (image->entries.empty() || (leftmost && lone_child)) {
-    if (!leftmost) {
-      remove_node(plan, *image);
-      return apply(parent, edit);
+// The leftmost node of a level, empty or lone, takes in its right
+// neighbours until it holds a key (or is alone on its level, under parents
+// that give way to it at the root). False for a damaged level.
+bool take_in_neighbours(Plan& plan, int index, std::vector<int>& level) {
+  Image& image = plan.images[index];
+  while (image.entries.empty() || lone(image)) {
+    int r = neighbour(plan, index, true);
+    if (r == no_neighbour) return true;
+    if (r < 0) return false;
+    absorb(plan, index, r);
+    level.push_back(r);
+    if (image.kind == node_interior) image.entries[0].key.clear();
+    image.added = -1;
+  }
+  return true;
+}
+
+// Settles the changed nodes of one level below the root: empty nodes leave
+// it (the leftmost takes in its right neighbours instead), nodes that lost
+// an entry merge, overfull ones split. Merged nodes join `level`.
+bool settle_level(Plan& plan, std::vector<int>& level) {
+  for (size_t n = 0; n < level.size(); ++n) {
+    int index = level[n];
+    Image& image = plan.images[index];
+    if (image.removed) continue;
+    bool first = leftmost(plan, index);
+    if (image.entries.empty() || (first && lone(image))) {
+      if (!first) {
+        remove_node(plan, image);
+      } else if (!take_in_neighbours(plan, index, level)) {
+        return false;
+      }
+    } else if (image.shrunk) {
+      merge_after_loss(plan, index, level);
     }
-    // The leftmost node of a level stays: it takes over its right sibling.
-    if (j + 1 >= parent.entries.size()) return {false};
-    int r = load(plan, parent.entries[j + 1].pointer, parent.entries[j + 1].key, image->kind);
-    if (r < 0) return {false};
-    absorb(plan, *image, plan.images[r]);
-    if (image->kind == node_interior) image->entries[0].key.clear();
-    edit.to = j + 2;
-    added = -1;
-  } else if (shrunk || lone_child) {
-    index = merge_after_loss(plan, index, parent, edit);
-    image = &plan.images[index];
-    leftmost = parent.entries[edit.from].key.empty();
-    added = -1;
   }
-  if (image->kind == node_interior && !leftmost && !image->repeat && image->entries.size() == 1) {
-    image->repeat = true;
-    image->copy = image->entries[0].pointer;
+  for (int index : level) {
+    Image& image = plan.images[index];
+    if (image.removed) continue;
+    if (lone(image) && !leftmost(plan, index)) {
+      image.repeat = true;
+      image.copy = image.entries[0].pointer;
+    }
+    if (!fits(image)) image.chunks = relieve(plan, index, image.added);
   }
-  edit.with.push_back({bound_of(*image, leftmost), image->block});
-  if (!fits(*image))
-    for (int c : relieve(plan, index, added)) edit.with.push_back({plan.images[c].entries[0].key, plan.images[c].block});
-  return apply(parent, edit);
+  return true;
+}
+
+// The parent takes over what became of its children: removed ones leave
+// it, changed ones give their first key, split ones bring their chunks.
+// Returns false for a damaged tree, else sets `changed`.
+bool refresh(Plan& plan, int index, bool& changed) {
+  std::vector<Entry> entries;
+  bool shrunk = false;
+  int added = -1, chunks = 0;
+  const std::vector<Entry>& old = plan.images[index].entries;
+  for (size_t j = 0; j < old.size(); ++j) {
+    int c = find_image(plan, old[j].pointer);
+    if (c < 0 || !(plan.images[c].dirty || plan.images[c].removed)) {
+      entries.push_back(old[j]);
+      continue;
+    }
+    Image& child = plan.images[c];
+    if (child.up != index) return false;
+    if (child.removed) {
+      shrunk = true;
+      continue;
+    }
+    if (child.entries.empty()) return false;
+    bool first = j == 0 && old[j].key.empty();
+    entries.push_back({first ? Key() : child.entries[0].key, child.block});
+    for (int chunk : child.chunks) {
+      entries.push_back({plan.images[chunk].entries[0].key, plan.images[chunk].block});
+      added = static_cast<int>(entries.size() - 1);
+      ++chunks;
+    }
+    child.chunks.clear();
+  }
+  Image& parent = plan.images[index];
+  changed = entries != parent.entries;
+  if (!changed) return true;
+  parent.entries = std::move(entries);
+  parent.dirty = true;
+  parent.shrunk = shrunk;
+  parent.added = !shrunk && chunks == 1 ? added : -1;
+  return true;
 }
 
 // Settles the root: a root with one child gives way to it, an overfull root
 // is split under a new root.
-bool settle_root(Plan& plan, int added) {
+bool settle_root(Plan& plan) {
   int index = plan.path[0];
+  int added = plan.images[index].added;
   for (;;) {
     Image& root = plan.images[index];
     if (root.kind == node_interior && root.entries.size() == 1) {
@@ -486,6 +556,7 @@ bool settle_root(Plan& plan, int added) {
       index = find_image(plan, child);
       if (index < 0) return true;
       if (plan.images[index].removed) return false;  // a damaged tree that comes back to itself
+      plan.images[index].up = -1;
       continue;
     }
     if (root.kind == node_interior && root.entries.empty()) return false;
@@ -497,7 +568,7 @@ bool settle_root(Plan& plan, int added) {
     top.entries.push_back({Key(), plan.images[index].block});
     for (int c : chunks) top.entries.push_back({plan.images[c].entries[0].key, plan.images[c].block});
     int t = add_image(plan, std::move(top));
-    adopt_children(plan, plan.images[t], 0);
+    adopt_children(plan, t, 0);
     plan.root = plan.images[t].block;
     ++plan.height;
     index = t;
@@ -509,9 +580,10 @@ bool settle_root(Plan& plan, int added) {
 bool load_path(Plan& plan) {
   const KeyedFile& file = plan.file;
   Key low;
+  int up = -1;
   for (int h = 0; h <= file.depth; ++h) {
     uint8_t kind = h == file.depth ? node_leaf : node_interior;
-    int index = load(plan, file.path_blocks[h], low, kind);
+    int index = load(plan, file.path_blocks[h], low, kind, up);
     if (index < 0) return false;
     plan.path.push_back(index);
     if (h < file.depth) {
@@ -519,20 +591,31 @@ bool load_path(Plan& plan) {
       if (j < 0) return false;
       low = plan.images[index].entries[j].key;
     }
+    up = index;
   }
   return true;
 }
 
-// Settles the path from the leaf up after the leaf's entries changed.
-bool settle_path(Plan& plan, bool shrunk, int added) {
-  for (int h = static_cast<int>(plan.path.size()) - 1; h >= 1; --h) {
-    Settled settled = settle(plan, h, shrunk, added);
-    if (!settled.ok) return false;
-    if (!settled.changed) return true;
-    shrunk = settled.shrunk;
-    added = settled.added;
+// Settles the tree level by level from the leaf of the path up, after the
+// leaf's entries changed.
+bool settle_path(Plan& plan) {
+  std::vector<int> level{plan.path.back()};
+  for (size_t h = plan.path.size() - 1; h >= 1; --h) {
+    if (!settle_level(plan, level)) return false;
+    std::vector<int> parents;
+    for (int index : level) {
+      int up = plan.images[index].up;
+      if (up >= 0 && std::find(parents.begin(), parents.end(), up) == parents.end()) parents.push_back(up);
+    }
+    level.clear();
+    for (int parent : parents) {
+      bool changed = false;
+      if (!refresh(plan, parent, changed)) return false;
+      if (changed) level.push_back(parent);
+    }
+    if (level.empty()) return true;
   }
-  return settle_root(plan, added);
+  return settle_root(plan);
 }
 
 bool within_limits(Plan& plan) {
@@ -575,7 +658,8 @@ bool plan_insert(Plan& plan, const char* key, int16_t record, int16_t position) 
   Image& leaf = plan.images[plan.path.back()];
   leaf.entries.insert(leaf.entries.begin() + (position - 1), Entry{Key(key), record});
   leaf.dirty = true;
-  return settle_path(plan, false, position - 1) && within_limits(plan);
+  leaf.added = position - 1;
+  return settle_path(plan) && within_limits(plan);
 }
 
 bool valid_key(const char* key) {
@@ -623,7 +707,8 @@ int16_t index_delete(KeyedFile& file, const char* key, int16_t key_number, int16
   Image& leaf = plan.images[plan.path.back()];
   leaf.entries.erase(leaf.entries.begin() + (search.position - 1));
   leaf.dirty = true;
-  if (!settle_path(plan, true, -1) || !within_limits(plan)) return -1;
+  leaf.shrunk = true;
+  if (!settle_path(plan) || !within_limits(plan)) return -1;
   record = search.record;
   commit(plan);
   drop_current_leaf(file);

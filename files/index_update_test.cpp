@@ -290,3 +290,88 @@ TEST_F(IndexUpdate, ALongerFirstKeySplitsItsParent) {
 }
 
 }  // namespace
+
+TEST_F(IndexUpdate, AFirstKeyPastByte128LeavesTheLeftHalfToTheNewKey) {
+  // Key 1 ends past byte 128, so the left half keeps no old key; the new key
+  // sorts below the separator and is the left half's only key.
+  std::string b(150, 'm'), c(70, 'n'), k(10, 'a');
+  store(b);
+  store(c);
+  ASSERT_EQ(store(k), 0);
+  EXPECT_EQ(node_keys(2), std::vector<std::string>{k});
+  EXPECT_EQ(node_keys(3), (std::vector<std::string>{b, c}));
+  EXPECT_EQ(node_keys(4), std::vector<std::string>{b});
+  expect_sound();
+}
+
+// 449 keys of 8 bytes in ascending order: 30 leaves (blocks 2, 3, 5 ... 32)
+// of 15 keys and a last one of 14, under two parents: block 4 with leaves 1
+// to 16 and block 33 (a right half whose key 1 repeats the root's key) with
+// leaves 17 to 30, and the root, block 34.
+class CousinMerge : public IndexUpdate {
+ protected:
+  void SetUp() override {
+    IndexUpdate::SetUp();
+    for (int n = 1; n <= 449; ++n) ASSERT_EQ(store(eight(n)), 0);
+    ASSERT_EQ(root(), 34);
+    ASSERT_EQ(node_keys(34), std::vector<std::string>{eight(241)});
+    ASSERT_EQ(node_keys(18).back(), eight(240));  // leaf 16, the last under block 4
+    ASSERT_EQ(node_keys(19).front(), eight(241));  // leaf 17, the first under block 33
+  }
+  std::vector<std::string> eights(int from, int to) {
+    std::vector<std::string> keys;
+    for (int n = from; n <= to; ++n) keys.push_back(eight(n));
+    return keys;
+  }
+  // Leaf 17 (block 19) has gone, and with it its separator from block 33,
+  // which then has 13 keys (b = 105) and goes into block 4 (121 + 105 is at
+  // most 230); block 4, alone on its level, becomes the root. Blocks 34, 33
+  // and 19 are on the free chain in that order from its head.
+  void expect_one_interior_level() {
+    EXPECT_EQ(root(), 4);
+    std::vector<uint8_t> top = block("LIST.IDX", 4);
+    EXPECT_EQ(word(top, 250), 0);
+    EXPECT_EQ(word(top, 252), 0);
+    EXPECT_EQ(word(top, 254), 0);
+    std::vector<std::string> separators;
+    for (int leaf = 2; leaf <= 30; ++leaf) separators.push_back(eight(15 * leaf - 14));
+    separators.erase(std::find(separators.begin(), separators.end(), eight(241)));
+    EXPECT_EQ(node_keys(4), separators);
+    for (int j = 0; j <= top[249]; ++j) EXPECT_EQ(word(block("LIST.IDX", word(top, 84 + 2 * j)), 252), 4) << j;
+    std::vector<uint8_t> header = block("LIST.IDX", 1);
+    EXPECT_EQ(word(header, 20), 34);
+    EXPECT_EQ(word(block("LIST.IDX", 34), 0), 33);
+    EXPECT_EQ(word(block("LIST.IDX", 33), 0), 19);
+    EXPECT_EQ(word(block("LIST.IDX", 19), 0), 0);
+    expect_sound();
+  }
+};
+
+TEST_F(CousinMerge, ALeafTakesInItsRightNeighbourUnderAnotherParent) {
+  // Leaf 16 (block 18) shrinks to 9 keys (b = 73): 73 + 121 is below 200, so
+  // its right neighbour, leaf 17 under the other parent, is merged into it.
+  for (int n = 240; n >= 235; --n) ASSERT_EQ(op("D", eight(n)), 1);
+  std::vector<std::string> expected = eights(226, 234);
+  for (const std::string& k : eights(241, 255)) expected.push_back(k);
+  EXPECT_EQ(node_keys(18), expected);
+  std::vector<uint8_t> leaf = block("LIST.IDX", 18);
+  EXPECT_EQ(word(leaf, 254), 20);
+  EXPECT_EQ(word(leaf, 84), 20);
+  EXPECT_EQ(word(leaf, 250), 17);
+  EXPECT_EQ(word(block("LIST.IDX", 20), 250), 18);
+  expect_one_interior_level();
+}
+
+TEST_F(CousinMerge, ALeafGoesIntoItsLeftNeighbourUnderAnotherParent) {
+  // Leaf 18 (block 20) is filled to b = 229, so that leaf 17 (block 19),
+  // shrunk to 9 keys, does not fit it and goes into leaf 16 under the other
+  // parent instead: 121 + 73 is at most 200.
+  for (int n = 256; n < 268; ++n) ASSERT_EQ(store(eight(n) + "x"), 0);
+  ASSERT_EQ(block("LIST.IDX", 20)[28], 229);
+  for (int n = 255; n >= 250; --n) ASSERT_EQ(op("D", eight(n)), 1);
+  std::vector<std::string> expected = eights(226, 249);
+  EXPECT_EQ(node_keys(18), expected);
+  EXPECT_EQ(word(block("LIST.IDX", 18), 254), 20);
+  EXPECT_EQ(word(block("LIST.IDX", 20), 250), 18);
+  expect_one_interior_level();
+}

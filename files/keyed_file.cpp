@@ -50,10 +50,11 @@ struct Fields {
   int16_t length;
 };
 
-// The place of field_map[i] in the record, or false when it lies outside.
+// The place of field_map[i] in the record, or false when it lies outside
+// (every field does when the record length is outside 1 ... 512).
 bool field_place(const Fields& fields, int i, int& start, int& width) {
   int f = fields.map[i];
-  if (f < 0) return false;
+  if (f < 0 || fields.length < 1 || fields.length > block_size) return false;
   start = fields.bounds[f];
   width = fields.bounds[f + 1] - start;
   return start >= 0 && width >= 0 && start + width <= fields.length;

@@ -53,6 +53,19 @@ TEST_F(KeyedOp, EachOpeningStampsTheHeaderAndKeepsTheCreationDate) {
   EXPECT_EQ(op("G", "IBM"), 1);
 }
 
+TEST_F(KeyedOp, StoreAndDeleteReopenWithoutStampingTheHeaderAgain) {
+  open();
+  test_pc_set_clock(1995, 6, 7, 8, 9, 10);
+  EXPECT_EQ(store("IBM", "i"), 0);
+  EXPECT_EQ(store("DEC", "d"), 0);
+  EXPECT_EQ(op("D", "DEC"), 1);
+  std::vector<uint8_t> header = block("LIST.IDX", 1);
+  EXPECT_EQ(std::string(header.begin(), header.begin() + 18), std::string("01/02/90") + std::string(2, '\0') + "09:00:00");
+  EXPECT_EQ(op("G", "IBM"), 1);  // the roots in memory still serve
+  EXPECT_GT(keyed_file.data_handle, 0);
+  EXPECT_GT(keyed_file.index_handle, 0);
+}
+
 TEST_F(KeyedOp, GetOnAnIndexWithoutRootMakesAnEmptyRootLeaf) {
   open();
   EXPECT_EQ(op("G", "IBM"), 0);
@@ -234,6 +247,10 @@ TEST_F(KeyedOp, FieldsOutsideTheRecordAreSkipped) {
   EXPECT_STREQ(one, "xx");
   EXPECT_EQ(keyed_op("G", key, 1, buffers, bounds, first, 600), 1);  // record too long: nothing read
   EXPECT_STREQ(one, "xx");
+  const int16_t far_bounds[3] = {0, 550, 558};  // within a 600-byte record, past a block
+  std::vector<uint8_t> before = file_bytes("LIST.DAT");
+  EXPECT_EQ(keyed_op("S", key, 1, buffers, far_bounds, first, 600), 1);  // nothing written
+  EXPECT_EQ(file_bytes("LIST.DAT"), before);
 }
 
 }  // namespace
