@@ -23,7 +23,6 @@ fi
 build=build/test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON
 cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
 # A short fixed run of the keyed-file fuzz target over the corpus of damaged
 # files, where clang (and its libFuzzer) is at hand.
@@ -37,3 +36,6 @@ if command -v clang++ >/dev/null; then
   "$fuzz_build/files/keyed_file_fuzz" "$fuzz_corpus" -runs=3000 -seed=1 -max_len=6000 \
     -artifact_prefix="$fuzz_build/"
 fi
+
+# Last, so that its summary closes the output.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
