@@ -206,6 +206,36 @@ TEST_F(PriceHistoryTest, SlotsBeforeTheFirstDayAreZeroWithTheirWeekdaysDayNumber
   }
 }
 
+// Day numbers below 0 (days before day 0, a Monday) and a history that
+// starts on one of them: the walk and the record places count weekdays the
+// same way on both sides of day 0.
+TEST_F(PriceHistoryTest, AHistoryAcrossDayZeroPlacesEveryDay) {
+  const auto marked = [](int day) {
+    DayRecord values;
+    values.high = {static_cast<int16_t>(day + 1001), 0};
+    values.low = {static_cast<int16_t>(day + 999), 0};
+    values.close = {static_cast<int16_t>(day + 1000), 0};
+    values.volume = static_cast<uint32_t>(day + 1000);
+    return values;
+  };
+  const int first = -403;  // a Thursday
+  write_file("OLD.DAT", "BEFORE DAY ZERO", first, 200,
+             [&](int day, uint8_t* record) { encode_day_record(record, marked(day)); });
+  system_parameters.holidays[0] = 50;  // a Tuesday
+  analysis_date = 100;                 // a Wednesday
+  ASSERT_EQ(load("OLD"), 0);
+  int slot = 345;
+  for (int day = 100; slot >= 0; --day) {
+    if (!is_weekday(day) || day == 50) continue;
+    ASSERT_GE(day, first);
+    EXPECT_EQ(price_window.day[slot], day) << slot;
+    EXPECT_EQ(price_window.close[slot], static_cast<float>(day + 1000)) << slot;
+    EXPECT_EQ(price_window.volume[slot], day + 1000) << slot;
+    --slot;
+  }
+  EXPECT_LT(price_window.day[0], 0);
+}
+
 TEST_F(PriceHistoryTest, ARecordOfSpacesTakesASlotWithZeroValues) {
   write_file("IBM.DAT", "IBM", monday - 700, monday + 60, [](int day, uint8_t* record) {
     if (day == monday + 10) {
