@@ -9,4 +9,4 @@
 #include "engine/rules.h"
 #include "engine/security.h"
 #include "engine/trading_days.h"
-#include "engine/truncate.h"
+#include "lib/truncate.h"

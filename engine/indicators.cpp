@@ -1,6 +1,6 @@
 #include "engine/indicators.h"
 
-#include "engine/truncate.h"
+#include "lib/truncate.h"
 
 DaySeries fast_average;
 DaySeries medium_average;

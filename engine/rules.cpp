@@ -4,7 +4,7 @@
 
 #include "engine/indicators.h"
 #include "engine/price_window.h"
-#include "engine/truncate.h"
+#include "lib/truncate.h"
 
 namespace {
 

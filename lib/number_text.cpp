@@ -1,8 +1,9 @@
 #include "lib/number_text.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstring>
+
+#include "lib/truncate.h"
 
 int16_t decimal_prices = 0;
 
@@ -26,16 +27,9 @@ char* digits_then_separator(char* buffer, int64_t value, int16_t append, char se
   return buffer;
 }
 
-// `value` truncated toward zero, held to the 32-bit range (NaN gives 0);
-// `exact` tells whether the value was in range.
-int64_t truncate_32(float value, bool& exact) {
-  exact = false;
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483648.0f) return INT32_MAX;
-  if (value <= -2147483648.0f) return INT32_MIN;
-  exact = true;
-  return static_cast<int64_t>(std::trunc(value));
-}
+// Whether `value` lies inside the 32-bit range (never for NaN): only then
+// has its truncated whole part a fraction worth writing.
+bool within_int32(float value) { return value > -2147483648.0f && value < 2147483648.0f; }
 
 }  // namespace
 
@@ -65,10 +59,9 @@ void format_price(float price, char* buffer) {
     format_decimal(price, buffer);
     return;
   }
-  bool exact = false;
-  int64_t whole = truncate_32(price, exact);
+  int64_t whole = truncate_to_int32(price);
   int32_t sixteenths = 0;
-  if (exact) {
+  if (within_int32(price)) {
     float fraction = price - static_cast<float>(whole);
     sixteenths = static_cast<int32_t>(fraction * 10000.0f / 625.0f);
   }
@@ -91,10 +84,9 @@ void format_price(float price, char* buffer) {
 void format_decimal(float value, char* buffer) {
   bool negative = value < 0;
   if (negative) value = -value;
-  bool exact = false;
-  int64_t whole = truncate_32(value, exact);
+  int64_t whole = truncate_to_int32(value);
   int32_t cents = 0;
-  if (exact) {
+  if (within_int32(value)) {
     float fraction = value - static_cast<float>(whole);
     cents = static_cast<int32_t>((fraction + 0.005) * 100);
   }

@@ -12,7 +12,7 @@
 #include "engine/price_history.h"
 #include "engine/rules.h"
 #include "engine/security.h"
-#include "engine/truncate.h"
+#include "lib/truncate.h"
 #include "platform/dos_files.h"
 #include "platform/test_folder.h"
 #include "tools/zeldata/data_folder.h"

@@ -6,7 +6,7 @@
 #include "engine/indicators.h"
 #include "engine/price_history.h"
 #include "engine/rules.h"
-#include "engine/truncate.h"
+#include "lib/truncate.h"
 #include "lib/sysparms.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/csv_text.h"

@@ -1,4 +1,4 @@
-#include "engine/truncate.h"
+#include "lib/truncate.h"
 
 #include <cmath>
 #include <limits>
