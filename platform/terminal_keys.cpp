@@ -1,10 +1,9 @@
 #include "platform/terminal_keys.h"
 
-#include <array>
 #include <cstdlib>
-#include <string_view>
 
 #include "platform/code_page_437.h"
+#include "platform/key_tokens.h"
 
 // Curses last: its macros must not reach the headers above.
 #define NCURSES_WIDECHAR 1
@@ -12,32 +11,7 @@
 
 namespace {
 
-// The printable keys of a US keyboard, row by row: the scan code of the
-// first key of a row, its characters unshifted and shifted.
-struct KeyRow {
-  uint8_t first_scan;
-  std::string_view plain;
-  std::string_view shifted;
-};
-constexpr std::array<KeyRow, 4> key_rows = {{
-    {2, "1234567890-=", "!@#$%^&*()_+"},
-    {16, "qwertyuiop[]", "QWERTYUIOP{}"},
-    {30, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
-    {43, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
-}};
-
 constexpr uint8_t scan_enter = 28, scan_escape = 1, scan_backspace = 14, scan_tab = 15;
-constexpr uint8_t scan_space = 57;
-
-uint8_t scan_of_printable(char c) {
-  if (c == ' ') return scan_space;
-  for (const KeyRow& row : key_rows) {
-    size_t at = row.plain.find(c);
-    if (at == std::string_view::npos) at = row.shifted.find(c);
-    if (at != std::string_view::npos) return static_cast<uint8_t>(row.first_scan + at);
-  }
-  return 0;
-}
 
 Keystroke key(uint8_t character, uint8_t scan) { return Keystroke{character, scan}; }
 Keystroke extended(uint8_t scan) { return Keystroke{0, scan}; }
@@ -54,14 +28,14 @@ Keystroke keystroke_for_control(uint8_t c) {
     case 29: return key(29, 27);  // Ctrl-]
     case 30: return key(30, 7);   // Ctrl-^ (Ctrl-6)
     case 31: return key(31, 12);  // Ctrl-_ (Ctrl-minus)
-    default: return key(c, scan_of_printable(static_cast<char>('a' + c - 1)));
+    default: return key(c, character_key(static_cast<uint8_t>('a' + c - 1)).scan);
   }
 }
 
 std::optional<Keystroke> keystroke_for_character(uint32_t c) {
   if (c < 32) return keystroke_for_control(static_cast<uint8_t>(c));
   if (c == 127) return key(8, scan_backspace);
-  if (c < 127) return key(static_cast<uint8_t>(c), scan_of_printable(static_cast<char>(c)));
+  if (c < 127) return character_key(static_cast<uint8_t>(c));
   for (int code = 128; code < 256; ++code) {
     if (cp437_to_unicode(static_cast<uint8_t>(code)) == c) return key(static_cast<uint8_t>(code), 0);
   }
