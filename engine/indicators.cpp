@@ -163,13 +163,14 @@ void stochastic_stage() {
   }
 }
 
-// The day's volume in thousands, signed by the move of the close.
+// The day's volume in thousands, signed by the move of the close (0 for an
+// unchanged close). Closes move at random, so the sign is a factor rather
+// than a branch; the volume is never negative, so an unchanged close still
+// gives +0.
 float signed_volume(int s) {
   const auto& w = price_window;
-  if (w.close[s] > w.close[s - 1]) return static_cast<float>(w.volume[s] / 1000.0);
-  if (w.close[s] < w.close[s - 1])
-    return static_cast<float>(-static_cast<double>(w.volume[s]) / 1000.0);
-  return 0.0f;
+  const int sign = (w.close[s] > w.close[s - 1]) - (w.close[s] < w.close[s - 1]);
+  return static_cast<float>(sign) * static_cast<float>(w.volume[s] / 1000.0);
 }
 
 void on_balance_volume_stage() {
@@ -261,17 +262,18 @@ void money_flow_stage() {
   for (int d = 0; d < series_days; ++d) money_flow_index[d] = index_of(rising[d], falling[d]);
 }
 
-// An unchanged close decays the falling average.
+// An unchanged close decays the falling average. Both averages are formed
+// every day and the move of the close picks one, without a branch.
 void rsi_stage() {
   const auto& close = price_window.close;
   float up = 0.0f;
   float down = 0.0f;
   for (int s = first_slot; s < slots; ++s) {
     const float change = static_cast<float>(static_cast<double>(close[s]) - close[s - 1]);
-    if (change > 0)
-      up = static_cast<float>(0.25 * change + 0.75 * up);
-    else
-      down = static_cast<float>(-0.25 * change + 0.75 * down);
+    const float rising = static_cast<float>(0.25 * change + 0.75 * up);
+    const float falling = static_cast<float>(-0.25 * change + 0.75 * down);
+    up = change > 0 ? rising : up;
+    down = change > 0 ? down : falling;
     rsi[s - first_slot] = index_of(up, down);
   }
 }
@@ -285,18 +287,14 @@ void volume_stage() {
   rsi_stage();
 }
 
-// The phase from the slope v and its change alone. Each side of the table
-// is one choice between comparisons, written as selections so that the
-// compiler need not branch on them.
-int16_t raw_phase(int32_t v, int32_t change) {
-  if (v >= 0) {
-    const int16_t on_a_drop = static_cast<int16_t>(4 - (-change < v) - (-change < 0.3 * v));
-    const int16_t on_a_rise = change > v ? 1 : 2;
-    return change > 0 ? on_a_rise : on_a_drop;
-  }
-  const int16_t on_a_drop = change < v ? 4 : 5;
-  const int16_t on_a_rise = change < -v ? 6 : 1;
-  return change < 0 ? on_a_drop : on_a_rise;
+// The phase from the slope v and its change c alone. For v >= 0 the phase
+// grows from 1 to 4 as c falls past v, -0.3 v and -v; for v < 0 it goes
+// 4, 5, 6, 1 as c rises past v, 0 and -v. Counting the thresholds passed
+// takes no branches, which matters as the change moves at random.
+int16_t raw_phase(int32_t v, int32_t c) {
+  const int rising = 1 + (c <= v) + (c <= -0.3 * v) + (c <= -v);
+  const int falling = 4 + (c >= v) + (c >= 0) - 5 * (c >= -v);
+  return static_cast<int16_t>(v >= 0 ? rising : falling);
 }
 
 // The phase that raw phase r (row) becomes after the previous phase (column

@@ -55,6 +55,51 @@ TEST(Classify, FollowsTheSlopeTableAndThePreviousPhase) {
         << "classify(" << c.slope << ", " << c.change << ", " << c.previous << ")";
 }
 
+// The raw phase row by row as the slope table reads, then the turns the
+// previous phase settles; classify must agree at every boundary of both.
+int16_t phase_by_the_tables(int32_t v, int32_t change, int16_t previous) {
+  int16_t r = 0;
+  if (v >= 0) {
+    if (change > v) r = 1;
+    else if (change > 0) r = 2;
+    else if (-change < 0.3 * v) r = 2;
+    else if (-change < v) r = 3;
+    else r = 4;
+  } else {
+    if (change < v) r = 4;
+    else if (change < 0) r = 5;
+    else if (change < -v) r = 6;
+    else r = 1;
+  }
+  const bool after_a_fall = previous == 4 || previous == 5;
+  if (r == 2 && after_a_fall) return 6;
+  if (r == 2 && previous == 6) return 1;
+  if (r == 3 && after_a_fall) return 5;
+  if (r == 3 && previous == 6) return 4;
+  if (r == 5 && previous >= 1 && previous <= 3) return 4;
+  if (r == 6 && (previous == 1 || previous == 2)) return 2;
+  if (r == 6 && previous == 3) return 1;
+  return r;
+}
+
+TEST(Classify, AgreesWithTheTablesOverAGridOfSlopesAndChanges) {
+  const int16_t slopes[] = {-32768, -1000, -41, -40, -11, -10, -9, -3, -1, 0,
+                            1,      3,     9,   10,  11,  40,  41, 1000, 32767};
+  for (int16_t v : slopes) {
+    for (int32_t change = -300; change <= 300; ++change) {
+      // Every change near the slope's thresholds, and the extremes a 16-bit
+      // slope can move by.
+      for (int32_t c : {change, change + v, change - v, -change + static_cast<int32_t>(v) * 3 / 10,
+                        v - 32767 + change % 5, v + 32768 + change % 5}) {
+        for (int16_t previous = 0; previous <= 7; ++previous) {
+          ASSERT_EQ(classify(v, c, previous), phase_by_the_tables(v, c, previous))
+              << "classify(" << v << ", " << c << ", " << previous << ")";
+        }
+      }
+    }
+  }
+}
+
 TEST(TrendSlope, UsesTheSumOfSquaresAsDenominator) {
   const float values[] = {1, 2, 3, 4, 5};
   EXPECT_DOUBLE_EQ(trend_slope(5, 4, values), 50.0 / 55.0);

@@ -5,7 +5,9 @@
 // per security ("54u" is 54 microseconds).
 //
 // Build with -DZEL_BENCHMARKS=ON (an optimised build without sanitizers
-// gives the figures that matter) and run engine_pipeline_bench.
+// gives the figures that matter) and run engine_pipeline_bench. Writing the
+// market takes most of a run; with ZEL_BENCH_MARKET naming a folder it is
+// written there once and kept for later runs.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -29,19 +31,24 @@ namespace {
 
 constexpr int market_size = 10000;
 
-// The demo market, written once into a temporary folder.
+// The demo market, written once into a temporary folder or the kept one.
 struct Market {
   std::string folder;
+  bool kept = false;
   std::vector<std::string> tickers;  // active stocks, in key order
 
   Market() {
+    const char* keep = std::getenv("ZEL_BENCH_MARKET");
+    kept = keep && *keep;
     char pattern[] = "/tmp/zel_bench_XXXXXX";
-    folder = mkdtemp(pattern);
+    folder = kept ? keep : mkdtemp(pattern);
     std::string error;
     DemoSettings settings;
     settings.securities = market_size;
     iso_to_day("2024-06-28", settings.end_day);
-    if (!use_data_folder(folder, error) || !write_demo_market(settings, error)) {
+    const bool written = kept && std::filesystem::exists(folder + "/SECLIST.IDX");
+    if (kept) std::filesystem::create_directories(folder);
+    if (!use_data_folder(folder, error) || (!written && !write_demo_market(settings, error))) {
       std::fprintf(stderr, "cannot write the market: %s\n", error.c_str());
       std::exit(1);
     }
@@ -55,7 +62,9 @@ struct Market {
     }
     close_security_list();
   }
-  ~Market() { std::filesystem::remove_all(folder); }
+  ~Market() {
+    if (!kept) std::filesystem::remove_all(folder);
+  }
 
   static bool rated(const SecurityRecord& record) {
     return record.status[0] == 'A' &&
@@ -90,6 +99,50 @@ int64_t read_price_file(const char* ticker) {
   for (int16_t b = 1; read_block(handle, b, block) == block_size; ++b) bytes += block_size;
   dos_close(handle);
   return bytes;
+}
+
+// The pipeline's parts, for the breakdown: the load alone on the securities
+// in turn, and the indicators and rules on windows loaded beforehand (a few
+// hundred, taken in turn, so that the branch predictor cannot learn one).
+void load_only(benchmark::State& state) {
+  const std::vector<std::string>& tickers = market().tickers;
+  size_t next = 0;
+  int16_t first_day = 0, last_used = 0;
+  char name[37];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(load_price_history(tickers[next].c_str(), first_day, last_used, name));
+    next = (next + 1) % tickers.size();
+  }
+}
+
+const std::vector<PriceWindow>& loaded_windows() {
+  static const std::vector<PriceWindow> windows = [] {
+    std::vector<PriceWindow> loaded;
+    int16_t first_day = 0, last_used = 0;
+    char name[37];
+    for (const std::string& ticker : market().tickers) {
+      if (load_price_history(ticker.c_str(), first_day, last_used, name) == 0)
+        loaded.push_back(price_window);
+      if (loaded.size() == 500) break;
+    }
+    return loaded;
+  }();
+  return windows;
+}
+
+// The copy into price_window (about 0.3 microseconds) is timed too.
+void indicators_and_rules(benchmark::State& state) {
+  const std::vector<PriceWindow>& windows = loaded_windows();
+  size_t next = 0;
+  for (auto _ : state) {
+    price_window = windows[next];
+    compute_indicators(0);
+    float up = 0, neutral = 0, down = 0;
+    RuleIds ids{};
+    evaluate_rules(165, up, neutral, down, ids);
+    benchmark::DoNotOptimize(up);
+    next = (next + 1) % windows.size();
+  }
 }
 
 void per_security_pipeline(benchmark::State& state) {
@@ -129,6 +182,8 @@ void walk_market(benchmark::State& state, Work work) {
 void whole_pass(benchmark::State& state) { walk_market(state, analyse); }
 void bare_read(benchmark::State& state) { walk_market(state, read_price_file); }
 
+BENCHMARK(load_only)->Unit(benchmark::kMicrosecond);
+BENCHMARK(indicators_and_rules)->Unit(benchmark::kMicrosecond);
 BENCHMARK(per_security_pipeline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(whole_pass)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(bare_read)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -72,55 +72,64 @@ void put_slot(int slot, const PriceDay& values, int day) {
   price_window.day[slot] = static_cast<int16_t>(day);
 }
 
-// The walk back over the calendar, one day at a time. The weekday and the
-// weekday index move with the day, and the listed holidays are met latest
-// first, so nothing is worked out from scratch for each day.
-class CalendarWalk {
+// The walk back over the weekdays from a day: weekends hold no record and
+// never trade, so the walk steps from weekday to weekday, the record number
+// and its place falling by one record at each step. The listed holidays are
+// met latest first, so nothing is worked out from scratch for each day.
+class WeekdayWalk {
  public:
-  explicit CalendarWalk(int from)
-      : day_(from), weekday_(weekday_of_day(from)), index_(weekday_index(from)) {
+  WeekdayWalk(int from, int first_day) {
+    const int weekday = weekday_of_day(from);
+    day_ = weekday < 5 ? from : from - (weekday - 4);  // a weekend: the Friday before
+    weekday_ = weekday < 5 ? weekday : 4;
+    place_ = record_place(weekday_index(day_) - weekday_index(first_day) + 1);
     for (int16_t holiday : system_parameters.holidays)
-      if (holiday > 0 && holiday <= from) holidays_[holidays_left_++] = holiday;
+      if (holiday > 0 && holiday <= day_) holidays_[holidays_left_++] = holiday;
     std::sort(holidays_, holidays_ + holidays_left_);
   }
 
   int day() const { return day_; }
-  int index() const { return index_; }  // weekday_index(day)
+  // Where the day's record lies; meaningful while the day is not before the
+  // first day (record number 1 and up).
+  RecordPlace place() const { return place_; }
+  bool is_holiday() const { return holidays_left_ > 0 && holidays_[holidays_left_ - 1] == day_; }
 
-  // day_code(day) < 5: neither a weekend nor a listed holiday.
-  bool trades() const {
-    return weekday_ < 5 && !(holidays_left_ > 0 && holidays_[holidays_left_ - 1] == day_);
-  }
-
-  // Saturday and Sunday share the index of the Monday after them.
   void step_back() {
-    --day_;
-    weekday_ = weekday_ == 0 ? 6 : weekday_ - 1;
-    if (weekday_ < 5) --index_;
-    while (holidays_left_ > 0 && holidays_[holidays_left_ - 1] > day_) --holidays_left_;
+    day_ -= weekday_ == 0 ? 3 : 1;
+    weekday_ = weekday_ == 0 ? 4 : weekday_ - 1;
+    if (place_.offset == 0) {
+      --place_.block;
+      place_.offset = day_record_size * (day_records_per_block - 1);
+    } else {
+      place_.offset -= day_record_size;
+    }
+    drop_passed_holidays();
   }
 
  private:
+  void drop_passed_holidays() {
+    while (holidays_left_ > 0 && holidays_[holidays_left_ - 1] > day_) --holidays_left_;
+  }
+
   int day_;
-  int weekday_;  // 0 Monday ... 6 Sunday
-  int index_;
+  int weekday_;  // 0 Monday ... 4 Friday
+  RecordPlace place_;
   int16_t holidays_[holiday_count];  // the holidays not yet passed, ascending
   int holidays_left_ = 0;
 };
 
 // Fills the window from slot 345 down; false when no slot could be filled.
 bool fill_window(int16_t handle, int first_day) {
-  const int first_index = weekday_index(first_day);
   int slot = PriceWindow::slots - 1;
-  for (CalendarWalk walk(analysis_date); slot >= 0; walk.step_back()) {
+  for (WeekdayWalk walk(analysis_date, first_day); slot >= 0; walk.step_back()) {
     const int day = walk.day();
-    if (day < first_day && slot == PriceWindow::slots - 1) return false;
-    if (!walk.trades()) continue;
     if (day < first_day) {
-      put_slot(slot--, PriceDay{}, day);
+      if (slot == PriceWindow::slots - 1) return false;
+      if (!walk.is_holiday()) put_slot(slot--, PriceDay{}, day);
       continue;
     }
-    DayRecord record = read_record(false, handle, record_place(walk.index() - first_index + 1));
+    if (walk.is_holiday()) continue;
+    DayRecord record = read_record(false, handle, walk.place());
     PriceDay values = price_day_of(record);
     if (!(values.close > 0)) continue;
     put_slot(slot--, record.high.whole == unfilled_high_whole ? PriceDay{} : values, day);

@@ -139,6 +139,30 @@ TEST_F(PriceHistoryTest, ASaturdayAnalysisDateStartsWithTheFridayBefore) {
   EXPECT_FLOAT_EQ(price_window.close[345], close_of(monday + 11));
 }
 
+TEST_F(PriceHistoryTest, ASundayAnalysisDateWalksBackOverTheWholeWeekend) {
+  write_file("IBM.DAT", "IBM", monday - 700, monday + 60);
+  system_parameters.holidays[0] = monday + 11;  // the Friday before is a holiday
+  analysis_date = monday + 13;
+  ASSERT_EQ(load("IBM"), 0);
+  EXPECT_EQ(price_window.day[345], monday + 10);
+  EXPECT_EQ(price_window.day[341], monday + 4);  // and the next weekend back too
+}
+
+// A first day stored on a Saturday (no writer of the suite does so) still
+// numbers its records from the Monday after it.
+TEST_F(PriceHistoryTest, AFirstDayOnAWeekendStartsTheRecordsOnTheMondayAfter) {
+  write_file("SAT.DAT", "SATURDAY", monday + 12, monday + 60);
+  analysis_date = monday + 13;  // the Sunday: its Friday lies before the first day
+  EXPECT_EQ(load("SAT"), -2);
+  analysis_date = monday + 15;
+  ASSERT_EQ(load("SAT"), 0);
+  EXPECT_EQ(price_window.day[345], monday + 15);
+  EXPECT_FLOAT_EQ(price_window.close[345], close_of(monday + 15));
+  EXPECT_FLOAT_EQ(price_window.close[344], close_of(monday + 14));
+  EXPECT_EQ(price_window.day[343], monday + 11);  // before the first day: a zero slot
+  EXPECT_EQ(price_window.close[343], 0.0f);
+}
+
 TEST_F(PriceHistoryTest, AListedHolidayTakesNoSlotEvenWithPrices) {
   write_file("IBM.DAT", "IBM", monday - 700, monday + 60);
   system_parameters.holidays[3] = monday + 9;  // a Wednesday with a full record
