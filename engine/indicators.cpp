@@ -288,13 +288,20 @@ void volume_stage() {
 }
 
 // The phase from the slope v and its change c alone. For v >= 0 the phase
-// grows from 1 to 4 as c falls past v, -0.3 v and -v; for v < 0 it goes
-// 4, 5, 6, 1 as c rises past v, 0 and -v. Counting the thresholds passed
-// takes no branches, which matters as the change moves at random.
-int16_t raw_phase(int32_t v, int32_t c) {
-  const int rising = 1 + (c <= v) + (c <= -0.3 * v) + (c <= -v);
-  const int falling = 4 + (c >= v) + (c >= 0) - 5 * (c >= -v);
-  return static_cast<int16_t>(v >= 0 ? rising : falling);
+// goes 1, 2, 3, 4 as c falls past v, -0.3 v and -v; for v < 0 it goes 4, 5,
+// 6, 1 as c rises past v, 0 and -v. With s the change in the direction that
+// counts (-c or c) and a = |v|, both are the number of thresholds -a, 0.3 a
+// (0 when falling) and a that s has reached. Counting them takes no
+// branches, which matters as the change moves at random. For a 16-bit v the
+// double product 0.3 x v has the same integer part as 3 v / 10, so
+// -c >= 0.3 v is -10 c >= 3 v exactly.
+int16_t raw_phase(int16_t v, int32_t c) {
+  static constexpr int16_t phases[2][4] = {{4, 5, 6, 1}, {1, 2, 3, 4}};
+  const bool rising = v >= 0;
+  const int32_t a = rising ? v : -v;
+  const int32_t s = rising ? -c : c;
+  const int reached = (s >= -a) + (10 * s >= (rising ? 3 * a : 0)) + (s >= a);
+  return phases[rising][reached];
 }
 
 // The phase that raw phase r (row) becomes after the previous phase (column

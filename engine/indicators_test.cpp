@@ -82,6 +82,18 @@ int16_t phase_by_the_tables(int32_t v, int32_t change, int16_t previous) {
   return r;
 }
 
+TEST(Classify, AgreesWithTheTablesAtTheThresholdsOfEverySlope) {
+  for (int32_t v = -32768; v <= 32767; ++v) {
+    const int32_t near_a_third = static_cast<int32_t>(std::floor(-0.3 * v));
+    for (int32_t c : {near_a_third - 1, near_a_third, near_a_third + 1, v - 1, v, v + 1, -v - 1,
+                      -v, -v + 1, -1, 0, 1}) {
+      const auto slope = static_cast<int16_t>(v);
+      ASSERT_EQ(classify(slope, c, 1), phase_by_the_tables(slope, c, 1))
+          << "classify(" << v << ", " << c << ", 1)";
+    }
+  }
+}
+
 TEST(Classify, AgreesWithTheTablesOverAGridOfSlopesAndChanges) {
   const int16_t slopes[] = {-32768, -1000, -41, -40, -11, -10, -9, -3, -1, 0,
                             1,      3,     9,   10,  11,  40,  41, 1000, 32767};

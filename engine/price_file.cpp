@@ -21,7 +21,14 @@ bool is_device_name(const char* ticker) {
   return false;
 }
 
+// Prices are read for every day loaded. When both words are in the common
+// form (high bytes below 128: whole part and fraction not negative), they
+// are the two halves of the four bytes read as one little-endian number.
 StoredPrice get_price(const uint8_t* record, int offset) {
+  const uint8_t* b = record + offset;
+  const uint32_t bytes = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
+  if ((bytes & 0x80008000u) == 0)
+    return {static_cast<int16_t>(bytes & 0xFFFF), static_cast<int16_t>(bytes >> 16)};
   return {get_s16(record, offset), get_s16(record, offset + 2)};
 }
 
