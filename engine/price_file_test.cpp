@@ -95,6 +95,26 @@ TEST(DayRecord, RoundTripsPricesAndTheTwentyFourBitVolume) {
   EXPECT_FLOAT_EQ(price_value(back.low), 0.0625f);
 }
 
+// Whole part and fraction in every form a word can take, each with each:
+// the common form of both, one of them negative, and both negative.
+TEST(DayRecord, RoundTripsEveryPairOfWordForms) {
+  const int16_t words[] = {0, 1, 255, 256, 9999, 32767, -1, -255, -256, -300, -32768};
+  for (int16_t whole : words) {
+    for (int16_t fraction : words) {
+      DayRecord day;
+      day.high = {whole, fraction};
+      day.low = {fraction, whole};
+      uint8_t bytes[day_record_size] = {};
+      encode_day_record(bytes, day);
+      const DayRecord back = decode_day_record(bytes);
+      ASSERT_EQ(back.high.whole, whole) << whole << ", " << fraction;
+      ASSERT_EQ(back.high.fraction, fraction) << whole << ", " << fraction;
+      ASSERT_EQ(back.low.whole, fraction) << whole << ", " << fraction;
+      ASSERT_EQ(back.low.fraction, whole) << whole << ", " << fraction;
+    }
+  }
+}
+
 // The tabled fractions must give exactly what the division at run time gives.
 TEST(PriceValue, IsTheWholePartPlusTheFractionDividedAtRunTime) {
   volatile double ten_thousand = 10000.0;  // keeps the division at run time
