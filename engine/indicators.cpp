@@ -28,23 +28,54 @@ constexpr int money_flow_days = 11;
 
 // ---- trend stage ----
 
-// The averages, spread, phase and slope carried from slot to slot.
+// The phase from the slope v and its change c alone. For v >= 0 the phase
+// goes 1, 2, 3, 4 as c falls past v, -0.3 v and -v; for v < 0 it goes 4, 5,
+// 6, 1 as c rises past v, 0 and -v. With s the change in the direction that
+// counts (-c or c) and a = |v|, both are the number of thresholds -a, 0.3 a
+// (0 when falling) and a that s has reached. Counting them takes no
+// branches, which matters as the change moves at random. For a 16-bit v the
+// double product 0.3 x v has the same integer part as 3 v / 10, so
+// -c >= 0.3 v is -10 c >= 3 v exactly.
+int16_t raw_phase(int16_t v, int32_t c) {
+  static constexpr int16_t phases[2][4] = {{4, 5, 6, 1}, {1, 2, 3, 4}};
+  const bool rising = v >= 0;
+  const int32_t a = rising ? v : -v;
+  const int32_t s = rising ? -c : c;
+  const int reached = (s >= -a) + (10 * s >= (rising ? 3 * a : 0)) + (s >= a);
+  return phases[rising][reached];
+}
+
+// The phase that raw phase r (row) becomes after the previous phase (column
+// 1 ... 6; column 0 for any other value).
+constexpr int16_t settled_phase[7][7] = {
+    {0, 0, 0, 0, 0, 0, 0},  // no raw phase 0
+    {1, 1, 1, 1, 1, 1, 1},
+    {2, 2, 2, 2, 6, 6, 1},
+    {3, 3, 3, 3, 5, 5, 4},
+    {4, 4, 4, 4, 4, 4, 4},
+    {5, 4, 4, 4, 5, 5, 5},
+    {6, 2, 2, 1, 6, 6, 6},
+};
+
+// The averages, phase and slope carried from slot to slot.
 struct Trend {
   float fast;
   float medium;
   float slow;
-  float spread;
   int16_t phase;
   int16_t slope;
 };
 
-void store_trend(int s, const Trend& t) {
+// The spread is stored for day offsets only, so it is formed only there; it
+// is 0 while no positive close has moved the averages yet.
+void store_trend(int s, const Trend& t, bool moved) {
   if (s < first_slot) return;
   const int d = s - first_slot;
   fast_average[d] = t.fast;
   medium_average[d] = t.medium;
   slow_average[d] = t.slow;
-  average_spread[d] = t.spread;
+  average_spread[d] =
+      moved ? static_cast<float>((static_cast<double>(t.fast) / t.slow - 1.0) * 100.0) : 0.0f;
   trend_phase[d] = t.phase;
 }
 
@@ -54,12 +85,12 @@ void advance_trend(Trend& t, float close) {
   const float slow = static_cast<float>(0.96 * t.slow + 0.04 * close);
   const int16_t slope =
       truncate_to_int16((static_cast<double>(medium) - t.medium) / medium * 10000.0);
-  t.phase = classify(slope, static_cast<int32_t>(slope) - t.slope, t.phase);
+  // classify without its guard, as the running phase is always 1 ... 6
+  t.phase = settled_phase[raw_phase(slope, static_cast<int32_t>(slope) - t.slope)][t.phase];
   t.slope = slope;
   t.fast = fast;
   t.medium = medium;
   t.slow = slow;
-  t.spread = static_cast<float>((static_cast<double>(fast) / slow - 1.0) * 100.0);
 }
 
 // Leading slots without a positive close take the close of the slot after
@@ -68,16 +99,16 @@ void advance_trend(Trend& t, float close) {
 // day goes on from the last computed averages.
 void trend_stage() {
   const auto& close = price_window.close;
-  Trend t{close[1], close[1], close[1], 0.0f, 1, 0};
+  Trend t{close[1], close[1], close[1], 1, 0};
   int s = 1;
   for (; s < slots && !(close[s] > 0); ++s) {
     const float next = s + 1 < slots ? close[s + 1] : 0.0f;
     t.fast = t.medium = t.slow = next;
-    store_trend(s, t);
+    store_trend(s, t, false);
   }
   for (; s < slots; ++s) {
     if (close[s] > 0) advance_trend(t, close[s]);
-    store_trend(s, t);
+    store_trend(s, t, true);
   }
 }
 
@@ -286,35 +317,6 @@ void volume_stage() {
   money_flow_stage();
   rsi_stage();
 }
-
-// The phase from the slope v and its change c alone. For v >= 0 the phase
-// goes 1, 2, 3, 4 as c falls past v, -0.3 v and -v; for v < 0 it goes 4, 5,
-// 6, 1 as c rises past v, 0 and -v. With s the change in the direction that
-// counts (-c or c) and a = |v|, both are the number of thresholds -a, 0.3 a
-// (0 when falling) and a that s has reached. Counting them takes no
-// branches, which matters as the change moves at random. For a 16-bit v the
-// double product 0.3 x v has the same integer part as 3 v / 10, so
-// -c >= 0.3 v is -10 c >= 3 v exactly.
-int16_t raw_phase(int16_t v, int32_t c) {
-  static constexpr int16_t phases[2][4] = {{4, 5, 6, 1}, {1, 2, 3, 4}};
-  const bool rising = v >= 0;
-  const int32_t a = rising ? v : -v;
-  const int32_t s = rising ? -c : c;
-  const int reached = (s >= -a) + (10 * s >= (rising ? 3 * a : 0)) + (s >= a);
-  return phases[rising][reached];
-}
-
-// The phase that raw phase r (row) becomes after the previous phase (column
-// 1 ... 6; column 0 for any other value).
-constexpr int16_t settled_phase[7][7] = {
-    {0, 0, 0, 0, 0, 0, 0},  // no raw phase 0
-    {1, 1, 1, 1, 1, 1, 1},
-    {2, 2, 2, 2, 6, 6, 1},
-    {3, 3, 3, 3, 5, 5, 4},
-    {4, 4, 4, 4, 4, 4, 4},
-    {5, 4, 4, 4, 5, 5, 5},
-    {6, 2, 2, 1, 6, 6, 6},
-};
 
 }  // namespace
 
