@@ -2,11 +2,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
+#include "lib/prompts.h"
 #include "lib/screen.h"
+#include "lib/screen_layout.h"
 #include "lib/sysparms.h"
 #include "lib/windows.h"
+#include "platform/code_page_437.h"
 #include "platform/dos_files.h"
 
 char help_file_name[help_file_name_size] = "";
@@ -14,27 +18,16 @@ int16_t help_handle = -1;
 
 namespace {
 
-constexpr int16_t prompt_row = 24;
-constexpr int16_t screen_columns = 80;
-constexpr int16_t page_up_key = 73;
-constexpr int16_t page_down_key = 81;
-
 const char single_page_prompt[] = "Press any key to exit help message.";
-const char first_page_prompt[] = "Press PgDn key to go to next page or any other key to exit.";
-const char middle_page_prompt[] = "Press PgDn key to go to next page or PgUp to go to previous page.";
-const char last_page_prompt[] = "Press PgUp key to go to previous page or any other key to exit.";
-
-void wait_for_key() {
-  int16_t code;
-  read_key(code);
-}
+constexpr PagePrompts page_prompts{
+    "Press PgDn key to go to next page or any other key to exit.",
+    "Press PgDn key to go to next page or PgUp to go to previous page.",
+    "Press PgUp key to go to previous page or any other key to exit.",
+};
 
 // Row 24 blanked in the help bold colours, with `text` centred on it.
 void help_prompt(const char* text) {
-  const SystemParameters& p = system_parameters;
-  set_cursor(prompt_row, 0);
-  write_cells(screen_columns, ' ', p.help_bold_fg, p.help_bold_bg);
-  centre_text(text, p.help_bold_fg, p.help_bold_bg);
+  centre_on_row(prompt_row, text, system_parameters.help_bold_fg, system_parameters.help_bold_bg);
 }
 
 // A rectangle of the screen kept while the window covers it.
@@ -58,32 +51,23 @@ bool window_fits(const MessageIndexEntry& e) {
 }
 
 // Where the pages of a message stand: its lines (the header first), the
-// first text line and the line each page starts with.
+// first text line and the line the page shown starts with.
 struct Pages {
   const HelpLines& lines;
   int first_text;  // 0 for a one-line message, whose header is its text
   int lines_per_page;
-  int count;
-  int page = 1;
   int start;
 
-  Pages(const HelpLines& l, int per_page, int line_count)
-      : lines(l), first_text(l.size() > 1 ? 1 : 0), lines_per_page(per_page),
-        count((line_count + per_page - 1) / per_page), start(first_text) {}
+  Pages(const HelpLines& l, int per_page)
+      : lines(l), first_text(l.size() > 1 ? 1 : 0), lines_per_page(per_page), start(first_text) {}
 
-  // Moves the start forward by a page, stopping at the last line.
-  void forward() {
-    ++page;
-    for (int i = 0; i < lines_per_page && start + 1 < static_cast<int>(lines.size()); ++i) ++start;
-  }
-  // Moves the start back by a page, stopping at the first text line.
-  void back() {
-    --page;
-    for (int i = 0; i < lines_per_page && start > first_text; ++i) --start;
-  }
-  const char* prompt() const {
-    if (page == 1) return first_page_prompt;
-    return page == count ? last_page_prompt : middle_page_prompt;
+  // Moves the start by a page: forward stopping at the last line, back
+  // stopping at the first text line.
+  void turn(int step) {
+    for (int i = 0; i < lines_per_page; ++i) {
+      if (step > 0 && start + 1 < static_cast<int>(lines.size())) ++start;
+      if (step < 0 && start > first_text) --start;
+    }
   }
 };
 
@@ -91,24 +75,24 @@ struct TextArea {
   int16_t top, left, bottom, right;
 };
 
-void page_through(const TextArea& area, Pages& pages) {
-  help_prompt(pages.prompt());
-  for (;;) {
-    int16_t code;
-    int16_t kind = read_key(code);
-    if (kind == 1 && code == page_down_key) {
-      if (pages.page >= pages.count) continue;
-      pages.forward();
-    } else if (kind == 1 && code == page_up_key) {
-      if (pages.page <= 1) continue;
-      pages.back();
-    } else {
-      return;
-    }
-    draw_help_page(area.top, area.left, area.bottom, area.right,
-                   static_cast<int16_t>(pages.lines_per_page), pages.lines, pages.start);
-    help_prompt(pages.prompt());
-  }
+void draw_page(const TextArea& area, const Pages& pages) {
+  draw_help_page(area.top, area.left, area.bottom, area.right,
+                 static_cast<int16_t>(pages.lines_per_page), pages.lines, pages.start);
+}
+
+// Any key that does not turn a page ends the viewer.
+void page_through_message(const TextArea& area, Pages& pages, int line_count) {
+  PagedView view;
+  view.pages = page_count(line_count, pages.lines_per_page);
+  view.prompts = page_prompts;
+  view.prompt = help_prompt;
+  view.turn = [&](int step) {
+    pages.turn(step);
+    draw_page(area, pages);
+    return false;
+  };
+  view.ends = [](const KeyPress&) { return true; };
+  page_through(view);
 }
 
 void show_message(int16_t message) {
@@ -120,7 +104,7 @@ void show_message(int16_t message) {
   int16_t cursor_row, cursor_column;
   get_cursor(cursor_row, cursor_column);
   SavedRegion window(top, left, bottom, right);
-  SavedRegion prompt(prompt_row, 0, prompt_row, screen_columns - 1);
+  SavedRegion prompt(prompt_row, 0, prompt_row, last_column);
 
   const SystemParameters& p = system_parameters;
   int inner = right - left - 1;
@@ -134,14 +118,13 @@ void show_message(int16_t message) {
   int margin = inner > 2 ? 2 : 1;
   TextArea area{top, static_cast<int16_t>(left + margin), bottom, static_cast<int16_t>(right - margin)};
   int per_page = bottom - top - 1;
-  Pages pages(lines, per_page, e.line_count);
-  draw_help_page(area.top, area.left, area.bottom, area.right, static_cast<int16_t>(per_page),
-                 lines, pages.start);
+  Pages pages(lines, per_page);
+  draw_page(area, pages);
   if (e.line_count <= per_page) {
     help_prompt(single_page_prompt);
-    wait_for_key();
+    next_key();
   } else {
-    page_through(area, pages);
+    page_through_message(area, pages, e.line_count);
   }
   prompt.restore();
   window.restore();
@@ -164,7 +147,7 @@ int16_t open_help_file() {
   if (handle >= 0) return handle;
   if (handle == dos_too_many_open_files) {
     help_prompt("Help not available. Too many open files.");
-    wait_for_key();
+    next_key();
   }
   return -1;
 }
@@ -178,6 +161,21 @@ void show_help(int16_t command) {
   } else if (help_handle >= 0) {
     show_message(command);
   }
+}
+
+void write_help_text(int16_t message, std::FILE* out) {
+  HelpLines lines;
+  MessageIndexEntry e;
+  char title[max_title_length + 1];
+  if (help_handle < 0 || find_message(help_handle, message, lines, e, title) != 0) return;
+  auto write_line = [out](std::string_view text) {
+    size_t end = text.find_last_not_of(' ');
+    text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+    for (char c : text) std::fputs(cp437_to_utf8(static_cast<uint8_t>(c)).c_str(), out);
+    std::fputc('\n', out);
+  };
+  write_line(title);
+  for (size_t i = lines.size() > 1 ? 1 : 0; i < lines.size(); ++i) write_line(lines[i].text);
 }
 
 void draw_help_page(int16_t top, int16_t text_left, int16_t bottom, int16_t text_right,

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "lib/message_file.h"
 
@@ -25,6 +26,12 @@ void select_help_file(const char* name);
 // does not exist or its window has no room inside on the screen. A title
 // wider than the top border is cut to it.
 void show_help(int16_t command);
+
+// Writes message n of the open help file as plain text, for a run that has
+// no one at its screen: the title, then each text line without its trailing
+// blanks, in UTF-8, one per line. Nothing when no file is open or message n
+// does not exist.
+void write_help_text(int16_t message, std::FILE* out);
 
 // Opens `help_file_name` read-only. "Too many open files" is shown on row 24
 // until a key is pressed; a missing file is silent. Returns the handle or -1.

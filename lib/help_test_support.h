@@ -181,6 +181,7 @@ class RecordingFrontEnd : public FrontEnd {
     if (state_->before_key) state_->before_key(state_->next);
     m.keyboard_buffer.push_back(state_->keys[state_->next++]);
   }
+  bool key_can_come() const override { return state_->next < state_->keys.size(); }
   void waiting(const Machine&, unsigned) override {}
   void shut_down() override {}
 

@@ -5,6 +5,7 @@
 
 #include "lib/dates.h"
 #include "lib/help.h"
+#include "lib/keyboard.h"
 #include "lib/sysparms.h"
 #include "lib/windows.h"
 #include "platform/bios.h"
@@ -17,7 +18,13 @@ constexpr int16_t dos_get_date = 0x2A;
 constexpr int16_t holidays_message = 1;
 const char library_help_file[] = "ZELLIB.MSG";
 
+// The message only informs: with no one at the keyboard to take it away, it
+// goes to standard error and the run goes on.
 void show_reminder() {
+  if (!key_can_come()) {
+    write_help_text(holidays_message, stderr);
+    return;
+  }
   clear_screen(system_parameters.screen_fg, system_parameters.screen_bg);
   show_help(holidays_message);
 }

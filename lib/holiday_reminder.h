@@ -12,7 +12,8 @@ int16_t today_day_number();
 bool holidays_out_of_date(int16_t today);
 
 // Shows help message 1 of "ZELLIB.MSG" on a cleared screen when the holidays
-// are out of date. The help file selected before is selected and open again
+// are out of date; when no key can come to take it away (an unattended
+// run), writes its text to standard error instead and returns. The help file selected before is selected and open again
 // afterwards; when "ZELLIB.MSG" is already selected and open, the message is
 // shown from it and it stays open.
 void holiday_reminder(int16_t today);

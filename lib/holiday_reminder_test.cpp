@@ -7,6 +7,7 @@
 #include "lib/dates.h"
 #include "lib/help.h"
 #include "lib/help_test_support.h"
+#include "lib/keyboard.h"
 #include "lib/sysparms.h"
 
 namespace {
@@ -141,6 +142,40 @@ TEST_F(HolidayReminderTest, MissingLibraryHelpFileShowsNothingAndDoesNotWait) {
   std::remove(folder_.file("ZELLIB.MSG").c_str());
   set_holidays(holidays_1990);
   EXPECT_FALSE(reminder_shown(4020));
+}
+
+// Unattended runs: the reminder only informs, so when no key can come it
+// writes the message to standard error and the run goes on.
+TEST_F(HolidayReminderTest, WithNoKeyToComeTheTextGoesToStandardError) {
+  set_holidays(holidays_1990);
+  struct Case {
+    const char* what;
+    const char* script;
+    int keys_read_first;
+  } cases[] = {{"empty script", "", 0}, {"exhausted script", "x", 1}};
+  for (const Case& c : cases) {
+    test_pc_reset();
+    help_file_name[0] = '\0';
+    test_pc_script_keys(c.script);
+    for (int i = 0; i < c.keys_read_first; ++i) next_key();
+    fill_screen_pattern();
+    const ScreenCells before = screen_cells();
+    ::testing::internal::CaptureStderr();
+    holiday_reminder(4020);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), " Holidays\nupdate the holidays\n") << c.what;
+    EXPECT_EQ(screen_cells(), before) << c.what;
+    EXPECT_EQ(help_handle, -1) << c.what;
+  }
+}
+
+TEST_F(HolidayReminderTest, WithAKeyInTheScriptTheMessageIsShownOnTheScreen) {
+  set_holidays(holidays_1990);
+  test_pc_script_keys("<Enter>");
+  ::testing::internal::CaptureStderr();
+  holiday_reminder(4020);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(key_can_come());  // the viewer took the key
+  EXPECT_EQ(cell_attribute(screen_cells(), 6, 12), 0x17);  // the cleared screen is left
 }
 
 TEST_F(HolidayReminderTest, LoadingTheParametersRunsTheReminder) {

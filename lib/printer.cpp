@@ -1,8 +1,11 @@
 #include "lib/printer.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "lib/prompts.h"
 #include "lib/screen.h"
+#include "lib/screen_layout.h"
 #include "lib/sysparms.h"
 #include "lib/windows.h"
 #include "platform/bios.h"
@@ -19,10 +22,11 @@ constexpr int16_t report_port = 0;
 
 constexpr int16_t io_error_bit = 0x08;
 constexpr int16_t out_of_paper_bit = 0x20;
-constexpr int16_t escape_key = 27;
-constexpr int16_t question_row = 23;
-constexpr int16_t prompt_row = 24;
-constexpr int16_t screen_columns = 80;
+constexpr int16_t last_print_column = 80;  // a higher column ends the line
+
+const char printer_question[] =
+    "Printer error. Check to see if your printer is turned off or out of paper?";
+const char printer_prompt[] = "Press 'Y' to continue or ESCape to exit. ";
 
 int16_t printer_call(int16_t function, int16_t port, int16_t character) {
   if (port < 0 || port > 2) return -1;
@@ -39,13 +43,6 @@ void blank_cells() {
   print_line.cells[print_line_columns] = '\0';
 }
 
-// Row blanked in the colours, with `text` centred on it.
-void centred_row(int16_t row, const char* text, int16_t foreground, int16_t background) {
-  set_cursor(row, 0);
-  write_cells(screen_columns, ' ', foreground, background);
-  centre_text(text, foreground, background);
-}
-
 bool printer_ready() {
   int16_t status = printer_status(report_port);
   return status != -1 && (status & (io_error_bit | out_of_paper_bit)) == 0;
@@ -55,15 +52,16 @@ bool printer_ready() {
 bool retry_wanted() {
   error_beep();
   const SystemParameters& p = system_parameters;
-  centred_row(question_row,
-              "Printer error. Check to see if your printer is turned off or out of paper?",
-              p.bold_fg, p.bold_bg);
-  centred_row(prompt_row, "Press 'Y' to continue or ESCape to exit. ", p.bold_fg, p.bold_bg);
+  centre_on_row(question_row, printer_question, p.bold_fg, p.bold_bg);
+  show_prompt(printer_prompt);
+  // Unattended, nothing can be printed: the run ends at the wait below, and
+  // the question goes where someone will read it.
+  if (!key_can_come()) std::fprintf(stderr, "%s\n%s\n", printer_question, printer_prompt);
   for (;;) {
-    int16_t code;
-    if (read_key(code) != 0) continue;
-    if (code == 'Y' || code == 'y') return true;
-    if (code == 'N' || code == 'n' || code == escape_key) return false;
+    KeyPress key = next_key();
+    if (key.kind != ordinary_key) continue;
+    if (key.code == 'Y' || key.code == 'y') return true;
+    if (key.code == 'N' || key.code == 'n' || key.code == escape_character) return false;
   }
 }
 
@@ -93,13 +91,13 @@ void print_text(const char* text) {
 int16_t print_carriage_return() { return print_char(report_port, '\r'); }
 int16_t print_line_feed() { return print_char(report_port, '\n'); }
 int16_t print_form_feed() { return print_char(report_port, '\f'); }
-int16_t print_escape() { return print_char(report_port, 27); }
+int16_t print_escape() { return print_char(report_port, escape_character); }
 
 void printer_reset() { print_text("\x1b@"); }
 
 void line_put(int16_t column, const char* text) {
   if (print_line.cells[0] == '\0') blank_cells();
-  if (column > 80) {
+  if (column > last_print_column) {
     print_text(print_line.cells);
     print_carriage_return();
     print_line_feed();

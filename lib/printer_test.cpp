@@ -163,6 +163,17 @@ TEST_F(PrinterTest, NOrEscapeGivesUpAndLeavesTheQuestion) {
   }
 }
 
+// Nothing can be printed unattended: the run ends at the question, which is
+// written to standard error first.
+TEST_F(PrinterTest, NotReadyWithNoKeyToComeEndsTheRunWithTheQuestionOnStandardError) {
+  test_pc_set_printer_status(0, out_of_paper);
+  test_pc_script_keys("");
+  EXPECT_EXIT(printer_ready_check(), ::testing::ExitedWithCode(3),
+              "Printer error\\. Check to see if your printer is turned off or out of paper\\?\n"
+              "Press 'Y' to continue or ESCape to exit\\. \n"
+              "ZEL_KEYS: no key left");
+}
+
 TEST_F(PrinterTest, PageSetUpOnlyForPrinterTypeHPL) {
   struct Case {
     const char* type;

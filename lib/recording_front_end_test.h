@@ -25,6 +25,7 @@ class RecordingFrontEnd : public FrontEnd {
   }
   void collect_keys(Machine&) override {}
   void wait_for_key(Machine&) override { std::abort(); }
+  bool key_can_come() const override { return false; }
   void waiting(const Machine&, unsigned) override {}
   void shut_down() override {}
 

@@ -23,6 +23,12 @@ class FrontEnd {
   // with the buffer not empty.
   virtual void wait_for_key(Machine& m) = 0;
 
+  // Whether a keystroke can still arrive once the keyboard buffer is empty:
+  // a terminal always can; a key script only while it has keys left. The
+  // library asks before a wait that should not end the run when no key can
+  // come.
+  virtual bool key_can_come() const = 0;
+
   // The program waits for time to pass (a tone, a timed pause): show the
   // screen first. `frequency` is the tone's, 0 for silence.
   virtual void waiting(const Machine& m, unsigned frequency) = 0;

@@ -21,6 +21,7 @@ class HeadlessFrontEnd : public FrontEnd {
   void screen_changed(const Machine&) override {}
   void collect_keys(Machine& m) override;
   void wait_for_key(Machine& m) override;
+  bool key_can_come() const override { return next_ < script_.keys.size(); }
   void waiting(const Machine&, unsigned) override {}
   void shut_down() override {}
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "platform/key_codes.h"
+
 namespace {
 
 // Scan codes of the letters A to Z.
@@ -25,14 +27,37 @@ constexpr SymbolKey symbol_keys[] = {
 };
 
 constexpr KeyToken fixed_tokens[] = {
-    {"Enter", {13, 0x1C}}, {"Esc", {27, 0x01}},    {"Tab", {9, 0x0F}},     {"Bksp", {8, 0x0E}},
-    {"Space", {32, 0x39}}, {"F1", {0, 59}},        {"F2", {0, 60}},        {"F3", {0, 61}},
-    {"F4", {0, 62}},       {"F5", {0, 63}},        {"F6", {0, 64}},        {"F7", {0, 65}},
-    {"F8", {0, 66}},       {"F9", {0, 67}},        {"F10", {0, 68}},       {"Home", {0, 71}},
-    {"Up", {0, 72}},       {"PgUp", {0, 73}},      {"Left", {0, 75}},      {"Right", {0, 77}},
-    {"End", {0, 79}},      {"Down", {0, 80}},      {"PgDn", {0, 81}},      {"Ins", {0, 82}},
-    {"Del", {0, 83}},      {"C-Left", {0, 115}},   {"C-Right", {0, 116}},  {"C-End", {0, 117}},
-    {"C-PgDn", {0, 118}},  {"C-Home", {0, 119}},   {"C-PgUp", {0, 132}},
+    {"Enter", {enter_character, enter_scan}},
+    {"Esc", {escape_character, escape_scan}},
+    {"Tab", {tab_character, tab_scan}},
+    {"Bksp", {backspace_character, backspace_scan}},
+    {"Space", {space_character, space_scan}},
+    {"F1", {0, f1_scan}},
+    {"F2", {0, f1_scan + 1}},
+    {"F3", {0, f1_scan + 2}},
+    {"F4", {0, f1_scan + 3}},
+    {"F5", {0, f1_scan + 4}},
+    {"F6", {0, f1_scan + 5}},
+    {"F7", {0, f1_scan + 6}},
+    {"F8", {0, f1_scan + 7}},
+    {"F9", {0, f1_scan + 8}},
+    {"F10", {0, f10_scan}},
+    {"Home", {0, home_scan}},
+    {"Up", {0, up_scan}},
+    {"PgUp", {0, page_up_scan}},
+    {"Left", {0, left_scan}},
+    {"Right", {0, right_scan}},
+    {"End", {0, end_scan}},
+    {"Down", {0, down_scan}},
+    {"PgDn", {0, page_down_scan}},
+    {"Ins", {0, insert_scan}},
+    {"Del", {0, delete_scan}},
+    {"C-Left", {0, ctrl_left_scan}},
+    {"C-Right", {0, ctrl_right_scan}},
+    {"C-End", {0, ctrl_end_scan}},
+    {"C-PgDn", {0, ctrl_page_down_scan}},
+    {"C-Home", {0, ctrl_home_scan}},
+    {"C-PgUp", {0, ctrl_page_up_scan}},
 };
 
 constexpr const char* control_names[26] = {

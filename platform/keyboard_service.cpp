@@ -36,3 +36,10 @@ bool keyboard_service(RegisterBlock& r) {
       return false;
   }
 }
+
+bool keystroke_can_come() {
+  Machine& m = machine();
+  FrontEnd& keys = front_end();
+  keys.collect_keys(m);
+  return !m.keyboard_buffer.empty() || keys.key_can_come();
+}

@@ -12,3 +12,6 @@
 
 // Returns the carry flag.
 bool keyboard_service(RegisterBlock& r);
+
+// A keystroke is waiting, or the front end can still deliver one.
+bool keystroke_can_come();

@@ -170,6 +170,8 @@ class TerminalFrontEnd final : public FrontEnd {
     }
   }
 
+  bool key_can_come() const override { return true; }
+
   void waiting(const Machine& m, unsigned frequency) override {
     show(m);
     if (frequency != 0) beep();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/code_page_437.h"
+#include "platform/key_codes.h"
 #include "platform/key_tokens.h"
 
 // Curses last: its macros must not reach the headers above.
@@ -11,19 +12,17 @@
 
 namespace {
 
-constexpr uint8_t scan_enter = 28, scan_escape = 1, scan_backspace = 14, scan_tab = 15;
-
 Keystroke key(uint8_t character, uint8_t scan) { return Keystroke{character, scan}; }
 Keystroke extended(uint8_t scan) { return Keystroke{0, scan}; }
 
 Keystroke keystroke_for_control(uint8_t c) {
   switch (c) {
     case 0: return key(0, 0);  // Ctrl-Break
-    case 8: return key(8, scan_backspace);
-    case 9: return key(9, scan_tab);
+    case backspace_character: return key(backspace_character, backspace_scan);
+    case tab_character: return key(tab_character, tab_scan);
     case 10:
-    case 13: return key(13, scan_enter);
-    case 27: return key(27, scan_escape);
+    case enter_character: return key(enter_character, enter_scan);
+    case escape_character: return key(escape_character, escape_scan);
     case 28: return key(28, 43);  // Ctrl-backslash
     case 29: return key(29, 27);  // Ctrl-]
     case 30: return key(30, 7);   // Ctrl-^ (Ctrl-6)
@@ -34,7 +33,7 @@ Keystroke keystroke_for_control(uint8_t c) {
 
 std::optional<Keystroke> keystroke_for_character(uint32_t c) {
   if (c < 32) return keystroke_for_control(static_cast<uint8_t>(c));
-  if (c == 127) return key(8, scan_backspace);
+  if (c == 127) return key(backspace_character, backspace_scan);
   if (c < 127) return character_key(static_cast<uint8_t>(c));
   for (int code = 128; code < 256; ++code) {
     if (cp437_to_unicode(static_cast<uint8_t>(code)) == c) return key(static_cast<uint8_t>(code), 0);
@@ -44,31 +43,31 @@ std::optional<Keystroke> keystroke_for_character(uint32_t c) {
 
 std::optional<Keystroke> keystroke_for_control_key(int code, const ControlKeyCodes& keys) {
   if (code == 0) return std::nullopt;
-  if (code == keys.left) return extended(115);
-  if (code == keys.right) return extended(116);
-  if (code == keys.end) return extended(117);
-  if (code == keys.page_down) return extended(118);
-  if (code == keys.home) return extended(119);
-  if (code == keys.page_up) return extended(132);
+  if (code == keys.left) return extended(ctrl_left_scan);
+  if (code == keys.right) return extended(ctrl_right_scan);
+  if (code == keys.end) return extended(ctrl_end_scan);
+  if (code == keys.page_down) return extended(ctrl_page_down_scan);
+  if (code == keys.home) return extended(ctrl_home_scan);
+  if (code == keys.page_up) return extended(ctrl_page_up_scan);
   return std::nullopt;
 }
 
 std::optional<Keystroke> keystroke_for_function_key(int code, const ControlKeyCodes& keys) {
-  if (code >= KEY_F(1) && code <= KEY_F(10)) return extended(static_cast<uint8_t>(59 + code - KEY_F(1)));
+  if (code >= KEY_F(1) && code <= KEY_F(10)) return extended(static_cast<uint8_t>(f1_scan + code - KEY_F(1)));
   switch (code) {
-    case KEY_UP: case KEY_SR: return extended(72);
-    case KEY_DOWN: case KEY_SF: return extended(80);
-    case KEY_LEFT: case KEY_SLEFT: return extended(75);
-    case KEY_RIGHT: case KEY_SRIGHT: return extended(77);
-    case KEY_HOME: case KEY_SHOME: case KEY_A1: return extended(71);
-    case KEY_END: case KEY_SEND: case KEY_C1: return extended(79);
-    case KEY_PPAGE: case KEY_SPREVIOUS: case KEY_A3: return extended(73);
-    case KEY_NPAGE: case KEY_SNEXT: case KEY_C3: return extended(81);
-    case KEY_IC: case KEY_SIC: return extended(82);
-    case KEY_DC: case KEY_SDC: return extended(83);
-    case KEY_BTAB: return extended(scan_tab);
-    case KEY_BACKSPACE: return key(8, scan_backspace);
-    case KEY_ENTER: return key(13, scan_enter);
+    case KEY_UP: case KEY_SR: return extended(up_scan);
+    case KEY_DOWN: case KEY_SF: return extended(down_scan);
+    case KEY_LEFT: case KEY_SLEFT: return extended(left_scan);
+    case KEY_RIGHT: case KEY_SRIGHT: return extended(right_scan);
+    case KEY_HOME: case KEY_SHOME: case KEY_A1: return extended(home_scan);
+    case KEY_END: case KEY_SEND: case KEY_C1: return extended(end_scan);
+    case KEY_PPAGE: case KEY_SPREVIOUS: case KEY_A3: return extended(page_up_scan);
+    case KEY_NPAGE: case KEY_SNEXT: case KEY_C3: return extended(page_down_scan);
+    case KEY_IC: case KEY_SIC: return extended(insert_scan);
+    case KEY_DC: case KEY_SDC: return extended(delete_scan);
+    case KEY_BTAB: return extended(tab_scan);
+    case KEY_BACKSPACE: return key(backspace_character, backspace_scan);
+    case KEY_ENTER: return key(enter_character, enter_scan);
     case KEY_BREAK: return key(0, 0);
     default: return keystroke_for_control_key(code, keys);
   }
