@@ -55,22 +55,22 @@ class AnalysisFixture : public ::testing::Test {
 TEST_F(AnalysisFixture, FlatSecurity) {
   fill_window([](int) { return Bar{21, 19, 20, 1000}; });
   compute_indicators(0);
-  EXPECT_EQ(fast_average[last], 20.0f);
-  EXPECT_EQ(medium_average[last], 20.0f);
-  EXPECT_EQ(slow_average[last], 20.0f);
-  EXPECT_EQ(average_spread[last], 0.0f);
-  EXPECT_EQ(trend_phase[last], 4);
-  EXPECT_EQ(volume_average[345], 1000.0f);
-  EXPECT_EQ(volume_accumulation[last], 0.0f);
-  EXPECT_EQ(on_balance_volume[last], 1000.0f);
-  EXPECT_EQ(obv_high[last], 1000.0f);
-  EXPECT_EQ(obv_low[last], 1000.0f);
-  EXPECT_EQ(volume_balance[last], 0.0f);
-  EXPECT_EQ(stochastic[last], 50.0f);
-  EXPECT_EQ(highest_high[last], 21.0f);
-  EXPECT_EQ(lowest_low[last], 19.0f);
-  EXPECT_EQ(money_flow_index[last], 0.0f);
-  EXPECT_EQ(rsi[last], 0.0f);
+  EXPECT_EQ(indicators.fast_average[last], 20.0f);
+  EXPECT_EQ(indicators.medium_average[last], 20.0f);
+  EXPECT_EQ(indicators.slow_average[last], 20.0f);
+  EXPECT_EQ(indicators.average_spread[last], 0.0f);
+  EXPECT_EQ(indicators.trend_phase[last], 4);
+  EXPECT_EQ(indicators.volume_average[345], 1000.0f);
+  EXPECT_EQ(indicators.volume_accumulation[last], 0.0f);
+  EXPECT_EQ(indicators.on_balance_volume[last], 1000.0f);
+  EXPECT_EQ(indicators.obv_high[last], 1000.0f);
+  EXPECT_EQ(indicators.obv_low[last], 1000.0f);
+  EXPECT_EQ(indicators.volume_balance[last], 0.0f);
+  EXPECT_EQ(indicators.stochastic[last], 50.0f);
+  EXPECT_EQ(indicators.highest_high[last], 21.0f);
+  EXPECT_EQ(indicators.lowest_low[last], 19.0f);
+  EXPECT_EQ(indicators.money_flow_index[last], 0.0f);
+  EXPECT_EQ(indicators.rsi[last], 0.0f);
 
   const Ratings r = rate_latest_day();
   EXPECT_EQ(r.ids, (RuleIds{154}));
@@ -108,24 +108,25 @@ TEST_F(AnalysisFixture, SteadyRiser) {
   const double fast = ramp_average(0.18, 345);
   const double medium = ramp_average(0.0725, 345);
   const double slow = ramp_average(0.04, 345);
-  EXPECT_NEAR(fast_average[last], fast, 1e-3);
-  EXPECT_NEAR(medium_average[last], medium, 1e-3);
-  EXPECT_NEAR(slow_average[last], slow, 1e-3);
-  EXPECT_NEAR(average_spread[last], (fast / slow - 1) * 100, 1e-3);
-  for (int d = 0; d <= last; ++d) ASSERT_EQ(trend_phase[d], 2) << d;
-  EXPECT_EQ(volume_average[345], 5000.0f);
-  EXPECT_NEAR(volume_accumulation[last], -100.0 / 3, 1e-3);
-  EXPECT_EQ(on_balance_volume[last], 1825.0f);
-  EXPECT_EQ(obv_high[last], 1825.0f);
-  EXPECT_EQ(obv_low[last], 1100.0f);
-  EXPECT_NEAR(volume_balance[last], 105.0 * 1000 / 105001 * 100, 1e-3);
-  EXPECT_NEAR(volume_balance[5], 25.0 * 1000 / 25001 * 100, 1e-3);
-  EXPECT_NEAR(stochastic[last], 22.0 / 24 * 100, 1e-3);
-  EXPECT_NEAR(stochastic[last - 1], 21.0 / 23 * 100, 1e-3);  // slot 344 uses low[324] too
-  EXPECT_EQ(highest_high[last], riser(345).high);
-  EXPECT_EQ(lowest_low[last], riser(180).low);
-  EXPECT_EQ(money_flow_index[last], 0.0f);
-  EXPECT_EQ(rsi[last], 0.0f);
+  EXPECT_NEAR(indicators.fast_average[last], fast, 1e-3);
+  EXPECT_NEAR(indicators.medium_average[last], medium, 1e-3);
+  EXPECT_NEAR(indicators.slow_average[last], slow, 1e-3);
+  EXPECT_NEAR(indicators.average_spread[last], (fast / slow - 1) * 100, 1e-3);
+  for (int d = 0; d <= last; ++d) ASSERT_EQ(indicators.trend_phase[d], 2) << d;
+  EXPECT_EQ(indicators.volume_average[345], 5000.0f);
+  EXPECT_NEAR(indicators.volume_accumulation[last], -100.0 / 3, 1e-3);
+  EXPECT_EQ(indicators.on_balance_volume[last], 1825.0f);
+  EXPECT_EQ(indicators.obv_high[last], 1825.0f);
+  EXPECT_EQ(indicators.obv_low[last], 1100.0f);
+  EXPECT_NEAR(indicators.volume_balance[last], 105.0 * 1000 / 105001 * 100, 1e-3);
+  EXPECT_NEAR(indicators.volume_balance[5], 25.0 * 1000 / 25001 * 100, 1e-3);
+  EXPECT_NEAR(indicators.stochastic[last], 22.0 / 24 * 100, 1e-3);
+  EXPECT_NEAR(indicators.stochastic[last - 1], 21.0 / 23 * 100,
+              1e-3);  // slot 344 uses low[324] too
+  EXPECT_EQ(indicators.highest_high[last], riser(345).high);
+  EXPECT_EQ(indicators.lowest_low[last], riser(180).low);
+  EXPECT_EQ(indicators.money_flow_index[last], 0.0f);
+  EXPECT_EQ(indicators.rsi[last], 0.0f);
 
   const Ratings r = rate_latest_day();
   EXPECT_EQ(r.ids, (RuleIds{152, 0, 0, 0, 0, 0, 0, 0, 172, 0, 0, 0, 0, 180, 0}));
@@ -174,38 +175,38 @@ TEST_F(AnalysisFixture, ReversalAfterARise) {
   fill_window(reversal);
   compute_indicators(0);
   const Averages a = reversal_averages(345);
-  EXPECT_NEAR(fast_average[last], a.fast, 1e-3);
-  EXPECT_NEAR(medium_average[last], a.medium, 1e-3);
-  EXPECT_NEAR(slow_average[last], a.slow, 1e-3);
-  EXPECT_NEAR(average_spread[last], (a.fast / a.slow - 1) * 100, 1e-3);
+  EXPECT_NEAR(indicators.fast_average[last], a.fast, 1e-3);
+  EXPECT_NEAR(indicators.medium_average[last], a.medium, 1e-3);
+  EXPECT_NEAR(indicators.slow_average[last], a.slow, 1e-3);
+  EXPECT_NEAR(indicators.average_spread[last], (a.fast / a.slow - 1) * 100, 1e-3);
   EXPECT_EQ(reversal_averages(342).slope, 20);
   EXPECT_EQ(reversal_averages(343).slope, -1);
   EXPECT_EQ(reversal_averages(344).slope, -25);
   EXPECT_EQ(a.slope, -47);
-  EXPECT_EQ(trend_phase[last - 3], 2);
-  EXPECT_EQ(trend_phase[last - 2], 4);
-  EXPECT_EQ(trend_phase[last - 1], 5);
-  EXPECT_EQ(trend_phase[last], 5);
-  EXPECT_GT(average_spread[last - 2], average_spread[last - 1]);
-  EXPECT_GT(average_spread[last - 1], average_spread[last]);
-  EXPECT_GT(average_spread[last], 0.0f);
+  EXPECT_EQ(indicators.trend_phase[last - 3], 2);
+  EXPECT_EQ(indicators.trend_phase[last - 2], 4);
+  EXPECT_EQ(indicators.trend_phase[last - 1], 5);
+  EXPECT_EQ(indicators.trend_phase[last], 5);
+  EXPECT_GT(indicators.average_spread[last - 2], indicators.average_spread[last - 1]);
+  EXPECT_GT(indicators.average_spread[last - 1], indicators.average_spread[last]);
+  EXPECT_GT(indicators.average_spread[last], 0.0f);
 
-  EXPECT_NEAR(volume_accumulation[last], 50.0, 1e-3);
-  EXPECT_EQ(on_balance_volume[last - 3], 1810.0f);
-  EXPECT_EQ(on_balance_volume[last], 1795.0f);
-  EXPECT_EQ(obv_high[last], 1810.0f);
-  EXPECT_EQ(obv_low[last], 1100.0f);
-  EXPECT_NEAR(volume_balance[last], (18 * 5.0 - 3 * 5.0) * 1000 / 105001 * 100, 1e-3);
-  EXPECT_NEAR(stochastic[last], 0.75 / 3.875 * 100, 1e-3);
-  EXPECT_NEAR(stochastic[last - 1], 0.75 / 2.875 * 100, 1e-3);
-  EXPECT_NEAR(stochastic[last - 2], 1.125 / 2.25 * 100, 1e-3);  // low[322] still in use
-  EXPECT_EQ(highest_high[last], 31.625f);
-  EXPECT_EQ(lowest_low[last], 20.5f);
+  EXPECT_NEAR(indicators.volume_accumulation[last], 50.0, 1e-3);
+  EXPECT_EQ(indicators.on_balance_volume[last - 3], 1810.0f);
+  EXPECT_EQ(indicators.on_balance_volume[last], 1795.0f);
+  EXPECT_EQ(indicators.obv_high[last], 1810.0f);
+  EXPECT_EQ(indicators.obv_low[last], 1100.0f);
+  EXPECT_NEAR(indicators.volume_balance[last], (18 * 5.0 - 3 * 5.0) * 1000 / 105001 * 100, 1e-3);
+  EXPECT_NEAR(indicators.stochastic[last], 0.75 / 3.875 * 100, 1e-3);
+  EXPECT_NEAR(indicators.stochastic[last - 1], 0.75 / 2.875 * 100, 1e-3);
+  EXPECT_NEAR(indicators.stochastic[last - 2], 1.125 / 2.25 * 100, 1e-3);  // low[322] still in use
+  EXPECT_EQ(indicators.highest_high[last], 31.625f);
+  EXPECT_EQ(indicators.lowest_low[last], 20.5f);
 
   const double down = 0.25 + 0.75 * (0.25 + 0.75 * 0.21875);
-  EXPECT_NEAR(rsi[last], 100 - 100 / (1 + 0.0625 / down), 1e-3);
+  EXPECT_NEAR(indicators.rsi[last], 100 - 100 / (1 + 0.0625 / down), 1e-3);
 
-  for (int d : {last - 4, last - 3}) EXPECT_EQ(money_flow_index[d], 0.0f) << d;
+  for (int d : {last - 4, last - 3}) EXPECT_EQ(indicators.money_flow_index[d], 0.0f) << d;
   for (int d = last - 2; d <= last; ++d) {
     double rising = 0, falling = 0;
     for (int j = d + 180 - 10; j <= d + 180; ++j) {
@@ -213,9 +214,9 @@ TEST_F(AnalysisFixture, ReversalAfterARise) {
       const double flow = (double{b.high} + b.low + b.close) / 3 * b.volume;
       (b.close > reversal(j - 1).close ? rising : falling) += flow;
     }
-    EXPECT_NEAR(money_flow_index[d], 100 - 100 / (1 + rising / falling), 1e-3) << d;
+    EXPECT_NEAR(indicators.money_flow_index[d], 100 - 100 / (1 + rising / falling), 1e-3) << d;
   }
-  EXPECT_GT(money_flow_index[last - 2], 80.0f);
+  EXPECT_GT(indicators.money_flow_index[last - 2], 80.0f);
 
   const Ratings r = rate_latest_day();
   EXPECT_EQ(r.ids, (RuleIds{155, 0, 0, 0, 0, 0, 167, 0, 171, 173, 0, 0, 0, 180, 181}));

@@ -10,13 +10,7 @@
 // Every slot, every series entry and every phase back to zero.
 inline void clear_analysis_state() {
   price_window = PriceWindow{};
-  for (DaySeries* series :
-       {&fast_average, &medium_average, &slow_average, &average_spread, &volume_accumulation,
-        &on_balance_volume, &volume_balance, &obv_high, &obv_low, &stochastic, &highest_high,
-        &lowest_low, &money_flow_index, &rsi})
-    series->fill(0.0f);
-  trend_phase.fill(0);
-  volume_average.fill(0.0f);
+  indicators = IndicatorSeries{};
 }
 
 // One slot of the window.

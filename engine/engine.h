@@ -8,5 +8,6 @@
 #include "engine/price_window.h"
 #include "engine/rules.h"
 #include "engine/security.h"
+#include "engine/security_rating.h"
 #include "engine/trading_days.h"
 #include "lib/truncate.h"

@@ -2,22 +2,26 @@
 
 #include "lib/truncate.h"
 
-DaySeries fast_average;
-DaySeries medium_average;
-DaySeries slow_average;
-DaySeries average_spread;
-std::array<int16_t, series_days> trend_phase;
-std::array<float, PriceWindow::slots> volume_average;
-DaySeries volume_accumulation;
-DaySeries on_balance_volume;
-DaySeries volume_balance;
-DaySeries obv_high;
-DaySeries obv_low;
-DaySeries stochastic;
-DaySeries highest_high;
-DaySeries lowest_low;
-DaySeries money_flow_index;
-DaySeries rsi;
+IndicatorSeries indicators;
+
+const std::array<NamedSeries, 16> indicator_series_list = {{
+    {"fast_average", &IndicatorSeries::fast_average},
+    {"medium_average", &IndicatorSeries::medium_average},
+    {"slow_average", &IndicatorSeries::slow_average},
+    {"average_spread", &IndicatorSeries::average_spread},
+    {"trend_phase", nullptr, &IndicatorSeries::trend_phase},
+    {"volume_average", nullptr, nullptr, &IndicatorSeries::volume_average},
+    {"volume_accumulation", &IndicatorSeries::volume_accumulation},
+    {"on_balance_volume", &IndicatorSeries::on_balance_volume},
+    {"volume_balance", &IndicatorSeries::volume_balance},
+    {"obv_high", &IndicatorSeries::obv_high},
+    {"obv_low", &IndicatorSeries::obv_low},
+    {"stochastic", &IndicatorSeries::stochastic},
+    {"highest_high", &IndicatorSeries::highest_high},
+    {"lowest_low", &IndicatorSeries::lowest_low},
+    {"money_flow_index", &IndicatorSeries::money_flow_index},
+    {"rsi", &IndicatorSeries::rsi},
+}};
 
 namespace {
 
@@ -68,15 +72,15 @@ struct Trend {
 
 // The spread is stored for day offsets only, so it is formed only there; it
 // is 0 while no positive close has moved the averages yet.
-void store_trend(int s, const Trend& t, bool moved) {
+void store_trend(int s, const Trend& t, bool moved, IndicatorSeries& x) {
   if (s < first_slot) return;
   const int d = s - first_slot;
-  fast_average[d] = t.fast;
-  medium_average[d] = t.medium;
-  slow_average[d] = t.slow;
-  average_spread[d] =
+  x.fast_average[d] = t.fast;
+  x.medium_average[d] = t.medium;
+  x.slow_average[d] = t.slow;
+  x.average_spread[d] =
       moved ? static_cast<float>((static_cast<double>(t.fast) / t.slow - 1.0) * 100.0) : 0.0f;
-  trend_phase[d] = t.phase;
+  x.trend_phase[d] = t.phase;
 }
 
 void advance_trend(Trend& t, float close) {
@@ -97,18 +101,18 @@ void advance_trend(Trend& t, float close) {
 // them; from the first positive close on, a slot without one keeps the
 // values of the slot before it, so every day offset is written and the next
 // day goes on from the last computed averages.
-void trend_stage() {
-  const auto& close = price_window.close;
+void trend_stage(const PriceWindow& w, IndicatorSeries& x) {
+  const auto& close = w.close;
   Trend t{close[1], close[1], close[1], 1, 0};
   int s = 1;
   for (; s < slots && !(close[s] > 0); ++s) {
     const float next = s + 1 < slots ? close[s + 1] : 0.0f;
     t.fast = t.medium = t.slow = next;
-    store_trend(s, t, false);
+    store_trend(s, t, false, x);
   }
   for (; s < slots; ++s) {
     if (close[s] > 0) advance_trend(t, close[s]);
-    store_trend(s, t, true);
+    store_trend(s, t, true, x);
   }
 }
 
@@ -116,29 +120,28 @@ void trend_stage() {
 
 // Where the high and the low of the slot close: +1 at the high, -1 at the
 // low; 0 for a slot without range.
-float close_location(int s) {
-  const double high = price_window.high[s];
-  const double low = price_window.low[s];
-  const double close = price_window.close[s];
+float close_location(const PriceWindow& w, int s) {
+  const double high = w.high[s];
+  const double low = w.low[s];
+  const double close = w.close[s];
   if (!(high > low)) return 0.0f;
   return static_cast<float>(((close - low) - (high - close)) / (high - low));
 }
 
-void volume_average_and_accumulation() {
-  const auto& w = price_window;
+void volume_average_and_accumulation(const PriceWindow& w, IndicatorSeries& x) {
   float average = static_cast<float>(w.volume[0]);
   float flow_sum = 0.0f;
   float volume_sum = 0.0f;
   DaySeries flow{};  // the day's location-weighted volume
   for (int s = 0; s < slots; ++s) {
     if (w.volume[s] > 0) average = static_cast<float>(0.095 * w.volume[s] + 0.905 * average);
-    volume_average[s] = average;
+    x.volume_average[s] = average;
     if (s < first_slot) continue;
     const int d = s - first_slot;
     flow[d] = 0.0f;
-    volume_accumulation[d] = 0.0f;
+    x.volume_accumulation[d] = 0.0f;
     if (!(w.high[s] > 0 && w.low[s] > 0)) continue;
-    flow[d] = static_cast<float>(static_cast<double>(close_location(s)) * w.volume[s]);
+    flow[d] = static_cast<float>(static_cast<double>(close_location(w, s)) * w.volume[s]);
     if (d < window_days) {
       flow_sum = static_cast<float>(static_cast<double>(flow_sum) + flow[d]);
       volume_sum = static_cast<float>(static_cast<double>(volume_sum) + w.volume[s]);
@@ -149,7 +152,7 @@ void volume_average_and_accumulation() {
                                       static_cast<double>(w.volume[s - window_days]));
     }
     if (volume_sum > 0)
-      volume_accumulation[d] =
+      x.volume_accumulation[d] =
           static_cast<float>(static_cast<double>(flow_sum) / volume_sum * 100.0);
   }
 }
@@ -171,8 +174,7 @@ int lowest_slot(const std::array<float, slots>& values, int s) {
 
 // An extreme stays in use until it is 22 slots old; then the last 21 slots
 // are scanned again.
-void stochastic_stage() {
-  const auto& w = price_window;
+void stochastic_stage(const PriceWindow& w, IndicatorSeries& x) {
   int high_slot = first_slot;
   int low_slot = first_slot;
   for (int s = first_slot; s < slots; ++s) {
@@ -187,7 +189,7 @@ void stochastic_stage() {
     const double highest = w.high[high_slot];
     const double lowest = w.low[low_slot];
     const double close = w.close[s];
-    stochastic[s - first_slot] =
+    x.stochastic[s - first_slot] =
         highest > lowest && close > lowest
             ? static_cast<float>((close - lowest) / (highest - lowest) * 100.0)
             : 0.0f;
@@ -198,31 +200,29 @@ void stochastic_stage() {
 // unchanged close). Closes move at random, so the sign is a factor rather
 // than a branch; the volume is never negative, so an unchanged close still
 // gives +0.
-float signed_volume(int s) {
-  const auto& w = price_window;
+float signed_volume(const PriceWindow& w, int s) {
   const int sign = (w.close[s] > w.close[s - 1]) - (w.close[s] < w.close[s - 1]);
   return static_cast<float>(sign) * static_cast<float>(w.volume[s] / 1000.0);
 }
 
-void on_balance_volume_stage() {
-  const auto& w = price_window;
+void on_balance_volume_stage(const PriceWindow& w, IndicatorSeries& x) {
   float balance = 1000.0f;
   float signed_sum = 0.0f;
   float volume_sum = 1.0f;
   DaySeries moves{};  // the signed volume of each day
-  on_balance_volume[0] = obv_high[0] = obv_low[0] = balance;
-  volume_balance[0] = 0.0f;
+  x.on_balance_volume[0] = x.obv_high[0] = x.obv_low[0] = balance;
+  x.volume_balance[0] = 0.0f;
   for (int s = first_slot + 1; s < slots; ++s) {
     const int k = s - first_slot;
     if (!(w.close[s] > 0)) {
-      on_balance_volume[k] = balance;
+      x.on_balance_volume[k] = balance;
       moves[k] = 0.0f;
-      volume_balance[k] = 0.0f;
-      obv_high[k] = obv_high[k - 1];
-      obv_low[k] = obv_low[k - 1];
+      x.volume_balance[k] = 0.0f;
+      x.obv_high[k] = x.obv_high[k - 1];
+      x.obv_low[k] = x.obv_low[k - 1];
       continue;
     }
-    moves[k] = signed_volume(s);
+    moves[k] = signed_volume(w, s);
     if (k <= window_days) {
       signed_sum = static_cast<float>(static_cast<double>(signed_sum) + moves[k]);
       volume_sum = static_cast<float>(static_cast<double>(volume_sum) + w.volume[s]);
@@ -232,30 +232,29 @@ void on_balance_volume_stage() {
       volume_sum = static_cast<float>(static_cast<double>(volume_sum) + w.volume[s] -
                                       static_cast<double>(w.volume[s - window_days]));
     }
-    volume_balance[k] =
+    x.volume_balance[k] =
         volume_sum != 0
             ? static_cast<float>(static_cast<double>(signed_sum) * 1000.0 / volume_sum * 100.0)
             : 0.0f;
     balance = static_cast<float>(static_cast<double>(balance) + moves[k]);
-    on_balance_volume[k] = balance;
+    x.on_balance_volume[k] = balance;
     if (k < window_days) {
-      obv_high[k] = obv_low[k] = balance;
+      x.obv_high[k] = x.obv_low[k] = balance;
     } else {
-      obv_high[k] = balance > obv_high[k - 1] ? balance : obv_high[k - 1];
-      obv_low[k] = balance < obv_low[k - 1] ? balance : obv_low[k - 1];
+      x.obv_high[k] = balance > x.obv_high[k - 1] ? balance : x.obv_high[k - 1];
+      x.obv_low[k] = balance < x.obv_low[k - 1] ? balance : x.obv_low[k - 1];
     }
   }
 }
 
-void running_extremes() {
-  const auto& w = price_window;
+void running_extremes(const PriceWindow& w, IndicatorSeries& x) {
   float highest = w.high[first_slot];
   float lowest = w.low[first_slot];
   for (int s = first_slot; s < slots; ++s) {
     if (w.high[s] > highest) highest = w.high[s];
     if (w.low[s] < lowest && w.low[s] > 0) lowest = w.low[s];
-    highest_high[s - first_slot] = highest;
-    lowest_low[s - first_slot] = lowest;
+    x.highest_high[s - first_slot] = highest;
+    x.lowest_low[s - first_slot] = lowest;
   }
 }
 
@@ -270,8 +269,7 @@ float index_of(float rising, float falling) {
 // once, on the rising or the falling side (the other side gets 0, which
 // leaves a sum unchanged). Every day's window then adds its 11 flows in slot
 // order; the windows are summed side by side, one window position at a time.
-void money_flow_stage() {
-  const auto& w = price_window;
+void money_flow_stage(const PriceWindow& w, IndicatorSeries& x) {
   constexpr int first_flow_slot = first_slot - (money_flow_days - 1);
   std::array<float, slots - first_flow_slot> rising_flow;
   std::array<float, slots - first_flow_slot> falling_flow;
@@ -290,13 +288,13 @@ void money_flow_stage() {
       falling[d] = static_cast<float>(static_cast<double>(falling[d]) + falling_flow[d + k]);
     }
   }
-  for (int d = 0; d < series_days; ++d) money_flow_index[d] = index_of(rising[d], falling[d]);
+  for (int d = 0; d < series_days; ++d) x.money_flow_index[d] = index_of(rising[d], falling[d]);
 }
 
 // An unchanged close decays the falling average. Both averages are formed
 // every day and the move of the close picks one, without a branch.
-void rsi_stage() {
-  const auto& close = price_window.close;
+void rsi_stage(const PriceWindow& w, IndicatorSeries& x) {
+  const auto& close = w.close;
   float up = 0.0f;
   float down = 0.0f;
   for (int s = first_slot; s < slots; ++s) {
@@ -305,24 +303,28 @@ void rsi_stage() {
     const float falling = static_cast<float>(-0.25 * change + 0.75 * down);
     up = change > 0 ? rising : up;
     down = change > 0 ? down : falling;
-    rsi[s - first_slot] = index_of(up, down);
+    x.rsi[s - first_slot] = index_of(up, down);
   }
-}
-
-void volume_stage() {
-  volume_average_and_accumulation();
-  stochastic_stage();
-  on_balance_volume_stage();
-  running_extremes();
-  money_flow_stage();
-  rsi_stage();
 }
 
 }  // namespace
 
+void compute_trend_stage(const PriceWindow& window, IndicatorSeries& series) {
+  trend_stage(window, series);
+}
+
+void compute_volume_stage(const PriceWindow& window, IndicatorSeries& series) {
+  volume_average_and_accumulation(window, series);
+  stochastic_stage(window, series);
+  on_balance_volume_stage(window, series);
+  running_extremes(window, series);
+  money_flow_stage(window, series);
+  rsi_stage(window, series);
+}
+
 void compute_indicators(int16_t stage) {
-  if (stage == 0 || stage == 1) trend_stage();
-  if (stage == 0 || stage == 2) volume_stage();
+  if (stage == 0 || stage == 1) compute_trend_stage(price_window, indicators);
+  if (stage == 0 || stage == 2) compute_volume_stage(price_window, indicators);
 }
 
 int16_t classify(int16_t slope, int32_t change, int16_t previous) {

@@ -1,6 +1,7 @@
-// The indicator series of the security loaded last, computed from
-// price_window by compute_indicators. Day offset d (0 ... 165, 165 the latest
-// day) is window slot d + 180; volume_average alone is indexed by slot.
+// The indicator series of a security, computed from its price window; the
+// program-wide `indicators` are those of price_window, the security loaded
+// last. Day offset d (0 ... 165, 165 the latest day) is window slot d + 180;
+// volume_average alone is indexed by slot.
 //
 // Arithmetic: every series entry and every running value is a 32-bit float;
 // each step is evaluated in double and rounded once when its result is
@@ -22,28 +23,53 @@ constexpr int series_days = PriceWindow::slots - PriceWindow::first_offset_slot;
 
 using DaySeries = std::array<float, series_days>;
 
-// Trend stage.
-extern DaySeries fast_average;    // exponential average of the close, new weight 0.18
-extern DaySeries medium_average;  // new weight 0.0725
-extern DaySeries slow_average;    // new weight 0.04
-extern DaySeries average_spread;  // (fast / slow - 1) x 100
-extern std::array<int16_t, series_days> trend_phase;  // 1 ... 6, see classify
+// The fifteen series of one security; indicators, below, holds those of the
+// security loaded last.
+struct IndicatorSeries {
+  // Trend stage.
+  DaySeries fast_average;    // exponential average of the close, new weight 0.18
+  DaySeries medium_average;  // new weight 0.0725
+  DaySeries slow_average;    // new weight 0.04
+  DaySeries average_spread;  // (fast / slow - 1) x 100
+  std::array<int16_t, series_days> trend_phase;  // 1 ... 6, see classify
 
-// Volume and oscillator stage.
-extern std::array<float, PriceWindow::slots> volume_average;  // by slot, new weight 0.095
-extern DaySeries volume_accumulation;  // 21-day close-location-weighted volume, % of volume
-extern DaySeries on_balance_volume;    // up/down volume in thousands, 1000 at d = 0
-extern DaySeries volume_balance;       // 21-day up/down volume, % of volume
-extern DaySeries obv_high;             // running extremes of on_balance_volume from d = 20
-extern DaySeries obv_low;
-extern DaySeries stochastic;        // 21-day stochastic of the close, %
-extern DaySeries highest_high;      // running highest high from d = 0
-extern DaySeries lowest_low;        // from the low of d = 0, falling to any lower low above 0
-extern DaySeries money_flow_index;  // 11-day money flow index
-extern DaySeries rsi;               // relative strength index, weight 0.25
+  // Volume and oscillator stage.
+  std::array<float, PriceWindow::slots> volume_average;  // by slot, new weight 0.095
+  DaySeries volume_accumulation;  // 21-day close-location-weighted volume, % of volume
+  DaySeries on_balance_volume;    // up/down volume in thousands, 1000 at d = 0
+  DaySeries volume_balance;       // 21-day up/down volume, % of volume
+  DaySeries obv_high;             // running extremes of on_balance_volume from d = 20
+  DaySeries obv_low;
+  DaySeries stochastic;        // 21-day stochastic of the close, %
+  DaySeries highest_high;      // running highest high from d = 0
+  DaySeries lowest_low;        // from the low of d = 0, falling to any lower low above 0
+  DaySeries money_flow_index;  // 11-day money flow index
+  DaySeries rsi;               // relative strength index, weight 0.25
+};
 
-// Stage 0 computes both stages, 1 the trend stage, 2 the volume and
-// oscillator stage; the stages are independent. Other values do nothing.
+// The series of the security loaded last (of price_window), program-wide as
+// the window is.
+extern IndicatorSeries indicators;
+
+// Every series by name, in the order of the struct: a day series of floats,
+// the phases, or the one series indexed by slot. Exactly one member is set.
+struct NamedSeries {
+  const char* name;
+  DaySeries IndicatorSeries::*by_day = nullptr;
+  std::array<int16_t, series_days> IndicatorSeries::*phase = nullptr;
+  std::array<float, PriceWindow::slots> IndicatorSeries::*by_slot = nullptr;
+};
+extern const std::array<NamedSeries, 16> indicator_series_list;
+
+// The stages on a given window and series record: the trend stage writes the
+// three averages, the spread and the phase; the volume and oscillator stage
+// all the others. Each overwrites every entry of its series.
+void compute_trend_stage(const PriceWindow& window, IndicatorSeries& series);
+void compute_volume_stage(const PriceWindow& window, IndicatorSeries& series);
+
+// On price_window into indicators: stage 0 computes both stages, 1 the
+// trend stage, 2 the volume and oscillator stage; the stages are
+// independent. Other values do nothing.
 void compute_indicators(int16_t stage);
 
 // The phase of the medium average from its slope v (ten-thousandths per day),

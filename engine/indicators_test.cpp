@@ -137,11 +137,11 @@ TEST_F(IndicatorsTest, AveragesStartFromSlotOneAndPhaseOne) {
   fill_window([](int s) { return Bar{21, 19, s == 0 ? 1000.0f : 20.0f, 1000}; });
   compute_indicators(1);
   for (int d = 0; d < series_days; ++d) {
-    ASSERT_EQ(fast_average[d], 20.0f) << d;
-    ASSERT_EQ(medium_average[d], 20.0f) << d;
-    ASSERT_EQ(slow_average[d], 20.0f) << d;
-    ASSERT_EQ(average_spread[d], 0.0f) << d;
-    ASSERT_EQ(trend_phase[d], 4) << d;  // classify(0, 0, 1) on every slot
+    ASSERT_EQ(indicators.fast_average[d], 20.0f) << d;
+    ASSERT_EQ(indicators.medium_average[d], 20.0f) << d;
+    ASSERT_EQ(indicators.slow_average[d], 20.0f) << d;
+    ASSERT_EQ(indicators.average_spread[d], 0.0f) << d;
+    ASSERT_EQ(indicators.trend_phase[d], 4) << d;  // classify(0, 0, 1) on every slot
   }
 }
 
@@ -155,30 +155,30 @@ TEST_F(IndicatorsTest, HistoryStartingAtSlot300) {
   });
   compute_indicators(0);
   for (int d = 0; d < 119; ++d) {
-    ASSERT_EQ(fast_average[d], 0.0f) << d;
-    ASSERT_EQ(medium_average[d], 0.0f) << d;
-    ASSERT_EQ(slow_average[d], 0.0f) << d;
+    ASSERT_EQ(indicators.fast_average[d], 0.0f) << d;
+    ASSERT_EQ(indicators.medium_average[d], 0.0f) << d;
+    ASSERT_EQ(indicators.slow_average[d], 0.0f) << d;
   }
   for (int d = 0; d < 120; ++d) {
-    ASSERT_EQ(average_spread[d], 0.0f) << d;
-    ASSERT_EQ(trend_phase[d], 1) << d;
-    ASSERT_EQ(volume_accumulation[d], 0.0f) << d;
-    ASSERT_EQ(on_balance_volume[d], 1000.0f) << d;
-    ASSERT_EQ(stochastic[d], 0.0f) << d;
+    ASSERT_EQ(indicators.average_spread[d], 0.0f) << d;
+    ASSERT_EQ(indicators.trend_phase[d], 1) << d;
+    ASSERT_EQ(indicators.volume_accumulation[d], 0.0f) << d;
+    ASSERT_EQ(indicators.on_balance_volume[d], 1000.0f) << d;
+    ASSERT_EQ(indicators.stochastic[d], 0.0f) << d;
   }
-  EXPECT_EQ(fast_average[119], 40.0f);
-  EXPECT_EQ(slow_average[119], 40.0f);
-  EXPECT_EQ(fast_average[120], 40.0f);
-  EXPECT_EQ(trend_phase[120], 4);  // a slope of 0 after phase 1
+  EXPECT_EQ(indicators.fast_average[119], 40.0f);
+  EXPECT_EQ(indicators.slow_average[119], 40.0f);
+  EXPECT_EQ(indicators.fast_average[120], 40.0f);
+  EXPECT_EQ(indicators.trend_phase[120], 4);  // a slope of 0 after phase 1
   // The first close of the history follows a close of 0.
-  EXPECT_EQ(on_balance_volume[120], 1002.0f);
+  EXPECT_EQ(indicators.on_balance_volume[120], 1002.0f);
   // The lowest low starts from the empty slot 180 and no low falls below 0.
-  EXPECT_EQ(lowest_low[165], 0.0f);
-  EXPECT_EQ(highest_high[165], price_window.high[345]);
+  EXPECT_EQ(indicators.lowest_low[165], 0.0f);
+  EXPECT_EQ(indicators.highest_high[165], price_window.high[345]);
   for (int d = 0; d < series_days; ++d) {
-    ASSERT_TRUE(std::isfinite(average_spread[d])) << d;
-    ASSERT_TRUE(std::isfinite(money_flow_index[d])) << d;
-    ASSERT_TRUE(std::isfinite(rsi[d])) << d;
+    ASSERT_TRUE(std::isfinite(indicators.average_spread[d])) << d;
+    ASSERT_TRUE(std::isfinite(indicators.money_flow_index[d])) << d;
+    ASSERT_TRUE(std::isfinite(indicators.rsi[d])) << d;
   }
 }
 
@@ -195,42 +195,43 @@ TEST_F(IndicatorsTest, EmptySlotInsideTheHistoryKeepsTheAverages) {
   compute_indicators(0);
   fill_window(security);
   compute_indicators(0);
-  const DaySeries medium_after_other = medium_average;
-  const auto phase_after_other = trend_phase;
-  const DaySeries spread_after_other = average_spread;
+  const DaySeries medium_after_other = indicators.medium_average;
+  const auto phase_after_other = indicators.trend_phase;
+  const DaySeries spread_after_other = indicators.average_spread;
 
   clear_analysis_state();
   fill_window(security);
   compute_indicators(0);
-  EXPECT_EQ(medium_average, medium_after_other);
-  EXPECT_EQ(trend_phase, phase_after_other);
-  EXPECT_EQ(average_spread, spread_after_other);
+  EXPECT_EQ(indicators.medium_average, medium_after_other);
+  EXPECT_EQ(indicators.trend_phase, phase_after_other);
+  EXPECT_EQ(indicators.average_spread, spread_after_other);
 
   const int d = 250 - first_slot;
-  EXPECT_EQ(fast_average[d], fast_average[d - 1]);
-  EXPECT_EQ(medium_average[d], medium_average[d - 1]);
-  EXPECT_EQ(slow_average[d], slow_average[d - 1]);
-  EXPECT_EQ(average_spread[d], average_spread[d - 1]);
-  EXPECT_EQ(trend_phase[d], trend_phase[d - 1]);
+  EXPECT_EQ(indicators.fast_average[d], indicators.fast_average[d - 1]);
+  EXPECT_EQ(indicators.medium_average[d], indicators.medium_average[d - 1]);
+  EXPECT_EQ(indicators.slow_average[d], indicators.slow_average[d - 1]);
+  EXPECT_EQ(indicators.average_spread[d], indicators.average_spread[d - 1]);
+  EXPECT_EQ(indicators.trend_phase[d], indicators.trend_phase[d - 1]);
   const double close = price_window.close[251];
-  EXPECT_EQ(fast_average[d + 1], static_cast<float>(0.82 * fast_average[d - 1] + 0.18 * close));
+  EXPECT_EQ(indicators.fast_average[d + 1],
+            static_cast<float>(0.82 * indicators.fast_average[d - 1] + 0.18 * close));
 }
 
 TEST_F(IndicatorsTest, StagesAreIndependent) {
   fill_window([](int s) { return Bar{12, 10, 11.0f + s % 3, 500 + s}; });
-  volume_accumulation.fill(-7.0f);
-  rsi.fill(-7.0f);
+  indicators.volume_accumulation.fill(-7.0f);
+  indicators.rsi.fill(-7.0f);
   compute_indicators(1);
-  EXPECT_EQ(volume_accumulation[100], -7.0f);
-  EXPECT_EQ(rsi[100], -7.0f);
-  EXPECT_NE(fast_average[100], 0.0f);
+  EXPECT_EQ(indicators.volume_accumulation[100], -7.0f);
+  EXPECT_EQ(indicators.rsi[100], -7.0f);
+  EXPECT_NE(indicators.fast_average[100], 0.0f);
 
-  fast_average.fill(-7.0f);
-  trend_phase.fill(-7);
+  indicators.fast_average.fill(-7.0f);
+  indicators.trend_phase.fill(-7);
   compute_indicators(2);
-  EXPECT_EQ(fast_average[100], -7.0f);
-  EXPECT_EQ(trend_phase[100], -7);
-  EXPECT_NE(rsi[100], -7.0f);
+  EXPECT_EQ(indicators.fast_average[100], -7.0f);
+  EXPECT_EQ(indicators.trend_phase[100], -7);
+  EXPECT_NE(indicators.rsi[100], -7.0f);
 }
 
 // An unchanged close decays the falling average of the rsi.
@@ -240,10 +241,10 @@ TEST_F(IndicatorsTest, EqualCloseDecaysDownForRsi) {
     return Bar{close, close, close, 100};
   });
   compute_indicators(2);
-  EXPECT_EQ(rsi[0], 0.0f);          // up 0.25, down 0
-  EXPECT_NEAR(rsi[1], 50.0, 1e-4);  // up 0.25, down 0.25
+  EXPECT_EQ(indicators.rsi[0], 0.0f);          // up 0.25, down 0
+  EXPECT_NEAR(indicators.rsi[1], 50.0, 1e-4);  // up 0.25, down 0.25
   // up 0.25, down 0.1875: 100 - 100 / (1 + 4 / 3)
-  EXPECT_NEAR(rsi[2], 100.0 - 100.0 / (1.0 + 0.25 / 0.1875), 1e-4);
+  EXPECT_NEAR(indicators.rsi[2], 100.0 - 100.0 / (1.0 + 0.25 / 0.1875), 1e-4);
 }
 
 TEST_F(IndicatorsTest, RsiIsZeroWhileNoCloseFellOrStood) {
@@ -252,7 +253,7 @@ TEST_F(IndicatorsTest, RsiIsZeroWhileNoCloseFellOrStood) {
     return Bar{close, close, close, 100};
   });
   compute_indicators(2);
-  for (int d = 0; d < series_days; ++d) ASSERT_EQ(rsi[d], 0.0f) << d;
+  for (int d = 0; d < series_days; ++d) ASSERT_EQ(indicators.rsi[d], 0.0f) << d;
 }
 
 // In the window of slot 345 (slots 335 ... 345) every close rises except
@@ -265,10 +266,10 @@ TEST_F(IndicatorsTest, EqualCloseIsNegativeFlowForMoneyFlow) {
   compute_indicators(2);
   const double positive = (335 + 336 + 337 + 338 + 339 + 341 + 342 + 343 + 344 + 345) * 1000.0;
   const double negative = 339 * 1000.0;
-  EXPECT_NEAR(money_flow_index[165], 100.0 - 100.0 / (1.0 + positive / negative), 1e-3);
+  EXPECT_NEAR(indicators.money_flow_index[165], 100.0 - 100.0 / (1.0 + positive / negative), 1e-3);
   // A window whose closes all rose gives 0.
-  EXPECT_EQ(money_flow_index[159], 0.0f);
-  EXPECT_GT(money_flow_index[160], 0.0f);  // slot 340 enters
+  EXPECT_EQ(indicators.money_flow_index[159], 0.0f);
+  EXPECT_GT(indicators.money_flow_index[160], 0.0f);  // slot 340 enters
 }
 
 TEST_F(IndicatorsTest, EqualCloseIsNoMoveForOnBalanceVolume) {
@@ -277,28 +278,28 @@ TEST_F(IndicatorsTest, EqualCloseIsNoMoveForOnBalanceVolume) {
     return Bar{close, close, close, 4000};
   });
   compute_indicators(2);
-  EXPECT_EQ(on_balance_volume[9], 1000.0f + 9 * 4.0f);
-  EXPECT_EQ(on_balance_volume[10], on_balance_volume[9] + 4.0f);
-  EXPECT_EQ(on_balance_volume[11], on_balance_volume[10]);  // 190 again
-  EXPECT_EQ(on_balance_volume[12], on_balance_volume[11] - 4.0f);
+  EXPECT_EQ(indicators.on_balance_volume[9], 1000.0f + 9 * 4.0f);
+  EXPECT_EQ(indicators.on_balance_volume[10], indicators.on_balance_volume[9] + 4.0f);
+  EXPECT_EQ(indicators.on_balance_volume[11], indicators.on_balance_volume[10]);  // 190 again
+  EXPECT_EQ(indicators.on_balance_volume[12], indicators.on_balance_volume[11] - 4.0f);
 }
 
 // The day's close location weight leaves the 21-day sums 21 days later.
 TEST_F(IndicatorsTest, AccumulationWindowIs21Days) {
   fill_window([](int s) { return Bar{21, 19, s == 190 ? 21.0f : 20.0f, 1000}; });
   compute_indicators(2);
-  EXPECT_EQ(volume_accumulation[9], 0.0f);
-  EXPECT_NEAR(volume_accumulation[10], 1000.0 / 11000.0 * 100.0, 1e-4);
-  EXPECT_NEAR(volume_accumulation[30], 1000.0 / 21000.0 * 100.0, 1e-4);
-  EXPECT_EQ(volume_accumulation[31], 0.0f);
+  EXPECT_EQ(indicators.volume_accumulation[9], 0.0f);
+  EXPECT_NEAR(indicators.volume_accumulation[10], 1000.0 / 11000.0 * 100.0, 1e-4);
+  EXPECT_NEAR(indicators.volume_accumulation[30], 1000.0 / 21000.0 * 100.0, 1e-4);
+  EXPECT_EQ(indicators.volume_accumulation[31], 0.0f);
 }
 
 // A high stays the stochastic's highest until it is 22 slots old.
 TEST_F(IndicatorsTest, StochasticExtremeStaysUntil22SlotsOld) {
   fill_window([](int s) { return Bar{s == 200 ? 50.0f : 20.0f, 19, 19.5f, 1000}; });
   compute_indicators(2);
-  EXPECT_NEAR(stochastic[41], 0.5 / 31.0 * 100.0, 1e-4);  // slot 221
-  EXPECT_NEAR(stochastic[42], 0.5 / 1.0 * 100.0, 1e-4);   // slot 222 rescans 202 ... 222
+  EXPECT_NEAR(indicators.stochastic[41], 0.5 / 31.0 * 100.0, 1e-4);  // slot 221
+  EXPECT_NEAR(indicators.stochastic[42], 0.5 / 1.0 * 100.0, 1e-4);   // slot 222 rescans 202 ... 222
 }
 
 TEST_F(IndicatorsTest, ObvExtremesRunFromDayOffset20) {
@@ -309,16 +310,16 @@ TEST_F(IndicatorsTest, ObvExtremesRunFromDayOffset20) {
   });
   compute_indicators(2);
   for (int k = 1; k <= 20; ++k) {
-    ASSERT_EQ(obv_high[k], on_balance_volume[k]) << k;
-    ASSERT_EQ(obv_low[k], on_balance_volume[k]) << k;
+    ASSERT_EQ(indicators.obv_high[k], indicators.on_balance_volume[k]) << k;
+    ASSERT_EQ(indicators.obv_low[k], indicators.on_balance_volume[k]) << k;
   }
-  float high = on_balance_volume[20];
-  float low = on_balance_volume[20];
+  float high = indicators.on_balance_volume[20];
+  float low = indicators.on_balance_volume[20];
   for (int k = 21; k < series_days; ++k) {
-    high = std::max(high, on_balance_volume[k]);
-    low = std::min(low, on_balance_volume[k]);
-    ASSERT_EQ(obv_high[k], high) << k;
-    ASSERT_EQ(obv_low[k], low) << k;
+    high = std::max(high, indicators.on_balance_volume[k]);
+    low = std::min(low, indicators.on_balance_volume[k]);
+    ASSERT_EQ(indicators.obv_high[k], high) << k;
+    ASSERT_EQ(indicators.obv_low[k], low) << k;
   }
 }
 

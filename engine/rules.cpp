@@ -65,36 +65,49 @@ Outcome second_only_if_first_silent(bool first, Outcome a, bool second, Outcome 
   return second ? b : silent;
 }
 
-int16_t close_is_lowest(int s) { return is_lowest(price_window.close, extreme_days, s); }
-int16_t close_is_highest(int s) { return is_highest(price_window.close, extreme_days, s); }
+// The day a rule looks at: day offset d, slot s = d + 180, of a window and
+// its series.
+struct RuleDay {
+  const PriceWindow& w;
+  const IndicatorSeries& x;
+  int d;
+  int s;
+};
 
-Outcome trend_phase_rule(int d, int) {
+int16_t close_is_lowest(const RuleDay& day) { return is_lowest(day.w.close, extreme_days, day.s); }
+int16_t close_is_highest(const RuleDay& day) {
+  return is_highest(day.w.close, extreme_days, day.s);
+}
+
+Outcome trend_phase_rule(const RuleDay& day) {
   static constexpr Outcome phases[6] = {fixed(151), fixed(152), fixed(153),
                                         fixed(154), fixed(155), fixed(156)};
-  const int phase = trend_phase[d];
+  const int phase = day.x.trend_phase[day.d];
   return phase >= 1 && phase <= 6 ? phases[phase - 1] : silent;
 }
 
 // The close reaching or passing an average from the other side.
-Outcome close_crosses(const DaySeries& average, int d, int s, Outcome up, Outcome down) {
-  const auto& close = price_window.close;
+Outcome close_crosses(const DaySeries& average, const RuleDay& day, Outcome up, Outcome down) {
+  const auto& close = day.w.close;
+  const int d = day.d, s = day.s;
   return both_tested(close[s] >= average[d] && close[s - 1] < average[d - 1], up,
                      close[s] <= average[d] && close[s - 1] > average[d - 1], down);
 }
 
-Outcome medium_cross_rule(int d, int s) {
-  return close_crosses(medium_average, d, s, fixed(157), fixed(158));
+Outcome medium_cross_rule(const RuleDay& day) {
+  return close_crosses(day.x.medium_average, day, fixed(157), fixed(158));
 }
-Outcome slow_cross_rule(int d, int s) {
-  return close_crosses(slow_average, d, s, fixed(159), fixed(160));
+Outcome slow_cross_rule(const RuleDay& day) {
+  return close_crosses(day.x.slow_average, day, fixed(159), fixed(160));
 }
-Outcome fast_cross_rule(int d, int s) {
-  return close_crosses(fast_average, d, s, fixed(161), fixed(162));
+Outcome fast_cross_rule(const RuleDay& day) {
+  return close_crosses(day.x.fast_average, day, fixed(161), fixed(162));
 }
 
-Outcome price_run_rule(int, int s) {
-  const auto& c = price_window.close;
-  const auto& v = volume_average;
+Outcome price_run_rule(const RuleDay& day) {
+  const auto& c = day.w.close;
+  const auto& v = day.x.volume_average;
+  const int s = day.s;
   const bool volume_rising = v[s - 3] < v[s - 2] && v[s - 2] < v[s - 1] && v[s - 1] < v[s];
   return both_tested(
       volume_rising && c[s - 3] <= c[s - 2] && c[s - 2] <= c[s - 1] && c[s - 1] <= c[s],
@@ -103,68 +116,81 @@ Outcome price_run_rule(int, int s) {
       fixed(164));
 }
 
-Outcome stochastic_rule(int d, int) {
-  const auto& k = stochastic;
-  const auto& spread = average_spread;
+Outcome stochastic_rule(const RuleDay& day) {
+  const auto& k = day.x.stochastic;
+  const auto& spread = day.x.average_spread;
+  const int d = day.d;
   return both_tested(k[d] >= 20 && k[d - 1] < 20 && spread[d - 1] < spread[d], fixed(165),
                      k[d] <= 80 && k[d - 1] > 80 && spread[d - 1] > spread[d], fixed(166));
 }
 
-Outcome obv_divergence_rule(int d, int s) {
+Outcome obv_divergence_rule(const RuleDay& day) {
+  const auto& obv = day.x.on_balance_volume;
   return second_only_if_first_silent(
-      close_is_lowest(s) == 1 && is_lowest(on_balance_volume, extreme_days, d) == 0, fixed(167),
-      close_is_highest(s) == 1 && is_highest(on_balance_volume, extreme_days, d) == 0, fixed(168));
+      close_is_lowest(day) == 1 && is_lowest(obv, extreme_days, day.d) == 0, fixed(167),
+      close_is_highest(day) == 1 && is_highest(obv, extreme_days, day.d) == 0, fixed(168));
 }
 
 // The gap is an absolute price difference of a quarter.
-Outcome gap_rule(int, int s) {
-  const auto& w = price_window;
+Outcome gap_rule(const RuleDay& day) {
+  const auto& w = day.w;
+  const int s = day.s;
   return both_tested(w.high[s - 1] + 0.25 < w.low[s], fixed(169), w.low[s - 1] - 0.25 > w.high[s],
                      fixed(170));
 }
 
-Outcome accumulation_rule(int d, int s) {
+Outcome accumulation_rule(const RuleDay& day) {
+  const auto& accumulation = day.x.volume_accumulation;
   return second_only_if_first_silent(
-      close_is_lowest(s) == 1 && volume_accumulation[d] > 0, fixed(171),
-      close_is_highest(s) == 1 && volume_accumulation[d] < 0, fixed(172));
+      close_is_lowest(day) == 1 && accumulation[day.d] > 0, fixed(171),
+      close_is_highest(day) == 1 && accumulation[day.d] < 0, fixed(172));
 }
 
-Outcome spread_divergence_rule(int d, int s) {
-  return second_only_if_first_silent(close_is_lowest(s) == 1 && average_spread[d] > 0, fixed(173),
-                                     close_is_highest(s) == 1 && average_spread[d] < 0, fixed(174));
+Outcome spread_divergence_rule(const RuleDay& day) {
+  const auto& spread = day.x.average_spread;
+  return second_only_if_first_silent(close_is_lowest(day) == 1 && spread[day.d] > 0, fixed(173),
+                                     close_is_highest(day) == 1 && spread[day.d] < 0, fixed(174));
 }
 
-Outcome running_extreme_obv_rule(int d, int s) {
-  const auto& w = price_window;
-  return both_tested(w.low[s] == lowest_low[d] && on_balance_volume[d] > obv_low[d], fixed(175),
-                     w.high[s] == highest_high[d] && on_balance_volume[d] < obv_high[d],
-                     fixed(176));
+Outcome running_extreme_obv_rule(const RuleDay& day) {
+  const auto& w = day.w;
+  const auto& x = day.x;
+  const int d = day.d, s = day.s;
+  return both_tested(
+      w.low[s] == x.lowest_low[d] && x.on_balance_volume[d] > x.obv_low[d], fixed(175),
+      w.high[s] == x.highest_high[d] && x.on_balance_volume[d] < x.obv_high[d], fixed(176));
 }
 
-Outcome running_extreme_volume_rule(int d, int s) {
-  const auto& w = price_window;
-  const bool heavy = w.volume[s] > 2.0 * volume_average[s];
-  return both_tested(heavy && w.high[s] == highest_high[d], fixed(186),
-                     heavy && w.low[s] == lowest_low[d], fixed(187));
+Outcome running_extreme_volume_rule(const RuleDay& day) {
+  const auto& w = day.w;
+  const auto& x = day.x;
+  const int d = day.d, s = day.s;
+  const bool heavy = w.volume[s] > 2.0 * x.volume_average[s];
+  return both_tested(heavy && w.high[s] == x.highest_high[d], fixed(186),
+                     heavy && w.low[s] == x.lowest_low[d], fixed(187));
 }
 
-Outcome obv_extreme_rule(int d, int s) {
-  const auto& w = price_window;
-  return both_tested(w.high[s] < highest_high[d] && on_balance_volume[d] == obv_high[d],
-                     fixed(177), w.low[s] > lowest_low[d] && on_balance_volume[d] == obv_low[d],
-                     fixed(178));
+Outcome obv_extreme_rule(const RuleDay& day) {
+  const auto& w = day.w;
+  const auto& x = day.x;
+  const int d = day.d, s = day.s;
+  return both_tested(
+      w.high[s] < x.highest_high[d] && x.on_balance_volume[d] == x.obv_high[d], fixed(177),
+      w.low[s] > x.lowest_low[d] && x.on_balance_volume[d] == x.obv_low[d], fixed(178));
 }
 
-Outcome spread_run_rule(int d, int) {
-  const auto& a = average_spread;
+Outcome spread_run_rule(const RuleDay& day) {
+  const auto& a = day.x.average_spread;
+  const int d = day.d;
   const bool widening = a[d - 2] < a[d - 1] && a[d - 1] < a[d];
   const bool narrowing = a[d - 2] > a[d - 1] && a[d - 1] > a[d];
   return both_tested(widening, fixed(179), narrowing, fixed(180));
 }
 
 // A turn of the money flow index, else a crossing of 20 or 80.
-Outcome money_flow_rule(int d, int) {
-  const auto& m = money_flow_index;
+Outcome money_flow_rule(const RuleDay& day) {
+  const auto& m = day.x.money_flow_index;
+  const int d = day.d;
   const bool top = m[d - 4] <= m[d - 3] && m[d - 3] <= m[d - 2] && m[d - 2] > 70 &&
                    m[d - 1] <= m[d - 2] && m[d] < m[d - 1];
   const bool bottom = m[d - 4] >= m[d - 3] && m[d - 3] >= m[d - 2] && m[d - 2] < 30 &&
@@ -176,7 +202,7 @@ Outcome money_flow_rule(int d, int) {
                      fixed(184));
 }
 
-using Rule = Outcome (*)(int d, int s);
+using Rule = Outcome (*)(const RuleDay& day);
 
 // By slot.
 constexpr Rule rules[rule_count] = {
@@ -201,11 +227,19 @@ constexpr Rule rules[rule_count] = {
 
 void evaluate_rules(int16_t d, float& upside_rating, float& neutral_rating, float& downside_rating,
                     RuleIds& rule_ids) {
+  evaluate_rules(price_window, indicators, d, upside_rating, neutral_rating, downside_rating,
+                 rule_ids);
+}
+
+void evaluate_rules(const PriceWindow& window, const IndicatorSeries& series, int16_t d,
+                    float& upside_rating, float& neutral_rating, float& downside_rating,
+                    RuleIds& rule_ids) {
   std::array<int16_t, rule_count> codes{};
   rule_ids.fill(0);
   if (d >= earliest_day && d < series_days) {
+    const RuleDay day{window, series, d, d + first_slot};
     for (int slot = 0; slot < rule_count; ++slot) {
-      const Outcome outcome = rules[slot](d, d + first_slot);
+      const Outcome outcome = rules[slot](day);
       rule_ids[slot] = outcome.id;
       codes[slot] = outcome.code;
     }
@@ -235,8 +269,9 @@ void combine_likelihoods(int16_t code, float& upside_rating, float& neutral_rati
 
 int16_t likelihood_code(int16_t id, int16_t d) {
   if (id == 181 || id == 182)
-    return d >= earliest_day && d < series_days ? money_flow_code(id == 181, money_flow_index[d - 2])
-                                                : 0;
+    return d >= earliest_day && d < series_days
+               ? money_flow_code(id == 181, indicators.money_flow_index[d - 2])
+               : 0;
   return fixed_code(id);
 }
 

@@ -26,6 +26,14 @@ using RuleIds = std::array<int16_t, rule_count>;
 void evaluate_rules(int16_t d, float& upside_rating, float& neutral_rating, float& downside_rating,
                     RuleIds& rule_ids);
 
+// The same on a given window and its series (compute_indicators' stages
+// having run on them); the form above uses price_window and indicators.
+struct PriceWindow;
+struct IndicatorSeries;
+void evaluate_rules(const PriceWindow& window, const IndicatorSeries& series, int16_t d,
+                    float& upside_rating, float& neutral_rating, float& downside_rating,
+                    RuleIds& rule_ids);
+
 // Folds one likelihood code into the ratings. A code that would leave
 // nothing to weigh (all three products 0) leaves them unchanged.
 void combine_likelihoods(int16_t code, float& upside_rating, float& neutral_rating,

@@ -71,14 +71,14 @@ TEST_F(RulesTest, NothingFiresWithoutAPhase) {
 }
 
 TEST_F(RulesTest, DayOffsetsBeforeFourAndAfterTheLastAreSilent) {
-  trend_phase.fill(1);
+  indicators.trend_phase.fill(1);
   for (int16_t day : {0, 3, 166, -1}) EXPECT_EQ(evaluate(day).ids, (RuleIds{150})) << day;
   EXPECT_EQ(evaluate(4).ids[0], 151);
   EXPECT_EQ(evaluate(165).ids[0], 151);
 }
 
 TEST_F(RulesTest, PhaseOneAlone) {
-  trend_phase[d] = 1;
+  indicators.trend_phase[d] = 1;
   const Evaluation e = evaluate(d);
   EXPECT_EQ(e.ids, (RuleIds{151}));
   // T = 0.33 x 0.45 + 0.34 x 0.37 + 0.33 x 0.18 = 0.3337
@@ -95,7 +95,7 @@ TEST_F(RulesTest, EachPhaseHasItsOutcome) {
   } cases[] = {{1, 151, 4518}, {2, 152, 2533}, {3, 153, 1750},
                {4, 154, 1750}, {5, 155, 3325}, {6, 156, 4321}};
   for (const auto& c : cases) {
-    trend_phase[d] = c.phase;
+    indicators.trend_phase[d] = c.phase;
     const Evaluation e = evaluate(d);
     EXPECT_EQ(e.ids[0], c.id);
     expect_ratings(e, fold({c.code}));
@@ -121,12 +121,12 @@ TEST_F(RulesTest, CombineOneCode) {
 // and spread positive: slots 6, 8 and 9 each give 9003.
 TEST_F(RulesTest, ThreeLowsAgainstTheIndicatorsOutweighAnyPhase) {
   closes(10, 5);
-  on_balance_volume[d - 1] = 900;
-  on_balance_volume[d] = obv_low[d] = obv_high[d] = 1000;
-  volume_accumulation[d] = 5;
-  average_spread[d] = 1;
+  indicators.on_balance_volume[d - 1] = 900;
+  indicators.on_balance_volume[d] = indicators.obv_low[d] = indicators.obv_high[d] = 1000;
+  indicators.volume_accumulation[d] = 5;
+  indicators.average_spread[d] = 1;
   for (int16_t phase = 1; phase <= 6; ++phase) {
-    trend_phase[d] = phase;
+    indicators.trend_phase[d] = phase;
     const Evaluation e = evaluate(d);
     EXPECT_EQ(e.ids, (RuleIds{static_cast<int16_t>(150 + phase), 0, 0, 0, 0, 0, 167, 0, 171, 173}))
         << "phase " << phase;
@@ -164,9 +164,9 @@ TEST_F(RulesTest, LikelihoodCodesOfTheOutcomes) {
 
 // The turns take the code of their middle day, two offsets back.
 TEST_F(RulesTest, LikelihoodCodesOfTheMoneyFlowTurnsComeFromTheDay) {
-  money_flow_index[d - 2] = 75;
+  indicators.money_flow_index[d - 2] = 75;
   EXPECT_EQ(likelihood_code(181, d), 583);
-  money_flow_index[d - 2] = 25;
+  indicators.money_flow_index[d - 2] = 25;
   EXPECT_EQ(likelihood_code(182, d), 8305);
   EXPECT_EQ(likelihood_code(181, 3), 0);
   EXPECT_EQ(likelihood_code(182, series_days), 0);
@@ -174,7 +174,7 @@ TEST_F(RulesTest, LikelihoodCodesOfTheMoneyFlowTurnsComeFromTheDay) {
 
 TEST_F(RulesTest, MoneyFlowTopFoldsItsComputedCode) {
   const float mfi[] = {60, 70, 75, 74, 73};
-  for (int k = 0; k < 5; ++k) money_flow_index[d - 4 + k] = mfi[k];
+  for (int k = 0; k < 5; ++k) indicators.money_flow_index[d - 4 + k] = mfi[k];
   const Evaluation e = evaluate(d);
   EXPECT_EQ(e.ids[14], 181);
   // T = 0.33 x 0.05 + 0.34 x 0.12 + 0.33 x 0.83 = 0.3312
@@ -193,7 +193,7 @@ TEST_F(RulesTest, MoneyFlowTurnsComeBeforeTheCrossings) {
       {{50, 50, 50, 50, 50}, 0},
   };
   for (const auto& c : cases) {
-    for (int k = 0; k < 5; ++k) money_flow_index[d - 4 + k] = c.mfi[k];
+    for (int k = 0; k < 5; ++k) indicators.money_flow_index[d - 4 + k] = c.mfi[k];
     EXPECT_EQ(evaluate(d).ids[14], c.id) << c.id;
   }
 }
@@ -202,18 +202,18 @@ TEST_F(RulesTest, MoneyFlowTurnsComeBeforeTheCrossings) {
 // "up" outcome stands and "down" is not tested.
 TEST_F(RulesTest, ObvDivergenceDownOnlyWhenUpIsSilent) {
   closes(10, 10);
-  on_balance_volume[d - 2] = 1100;
-  on_balance_volume[d - 1] = 900;
-  on_balance_volume[d] = obv_low[d] = obv_high[d] = 1000;
+  indicators.on_balance_volume[d - 2] = 1100;
+  indicators.on_balance_volume[d - 1] = 900;
+  indicators.on_balance_volume[d] = indicators.obv_low[d] = indicators.obv_high[d] = 1000;
   EXPECT_EQ(evaluate(d).ids[6], 167);
-  for (int k = d - 20; k < d; ++k) on_balance_volume[k] = 1100;  // now OBV is at its low
+  for (int k = d - 20; k < d; ++k) indicators.on_balance_volume[k] = 1100;  // now OBV is at its low
   EXPECT_EQ(evaluate(d).ids[6], 168);
 }
 
 TEST_F(RulesTest, AccumulationAndSpreadExtremes) {
   closes(10, 12);
-  volume_accumulation[d] = -1;
-  average_spread[d] = -1;
+  indicators.volume_accumulation[d] = -1;
+  indicators.average_spread[d] = -1;
   Evaluation e = evaluate(d);
   EXPECT_EQ(e.ids[8], 172);
   EXPECT_EQ(e.ids[9], 174);
@@ -228,7 +228,9 @@ TEST_F(RulesTest, CloseReachingAnAverageCrossesIt) {
     DaySeries* average;
     int slot;
     int16_t up_id;
-  } cases[] = {{&medium_average, 1, 157}, {&slow_average, 2, 159}, {&fast_average, 3, 161}};
+  } cases[] = {{&indicators.medium_average, 1, 157},
+               {&indicators.slow_average, 2, 159},
+               {&indicators.fast_average, 3, 161}};
   for (const auto& c : cases) {
     clear_analysis_state();
     (*c.average)[d - 1] = (*c.average)[d] = 20;
@@ -252,26 +254,26 @@ TEST_F(RulesTest, PriceRunOnRisingVolumeAndTheSecondOutcomeWins) {
       {{10, 10, 10, 10}, 164},  // both hold: "down" stands
       {{10, 12, 11, 12}, 0},
   };
-  for (int k = 0; k < 4; ++k) volume_average[s - 3 + k] = 1000.0f + k;
+  for (int k = 0; k < 4; ++k) indicators.volume_average[s - 3 + k] = 1000.0f + k;
   for (const auto& c : cases) {
     for (int k = 0; k < 4; ++k) price_window.close[s - 3 + k] = c.close[k];
     EXPECT_EQ(evaluate(d).ids[4], c.id) << c.id;
   }
-  volume_average[s] = volume_average[s - 1];  // no longer strictly rising
+  indicators.volume_average[s] = indicators.volume_average[s - 1];  // no longer strictly rising
   EXPECT_EQ(evaluate(d).ids[4], 0);
 }
 
 TEST_F(RulesTest, StochasticLeavingAZone) {
-  stochastic[d - 1] = 19.9f;
-  stochastic[d] = 20;
-  average_spread[d - 1] = 1;
-  average_spread[d] = 1.5f;
+  indicators.stochastic[d - 1] = 19.9f;
+  indicators.stochastic[d] = 20;
+  indicators.average_spread[d - 1] = 1;
+  indicators.average_spread[d] = 1.5f;
   EXPECT_EQ(evaluate(d).ids[5], 165);
-  average_spread[d] = 1;  // the spread must rise too
+  indicators.average_spread[d] = 1;  // the spread must rise too
   EXPECT_EQ(evaluate(d).ids[5], 0);
-  stochastic[d - 1] = 80.1f;
-  stochastic[d] = 80;
-  average_spread[d] = 0.5f;
+  indicators.stochastic[d - 1] = 80.1f;
+  indicators.stochastic[d] = 80;
+  indicators.average_spread[d] = 0.5f;
   EXPECT_EQ(evaluate(d).ids[5], 166);
 }
 
@@ -301,19 +303,19 @@ TEST_F(RulesTest, RunningHighAndLowAtOnceGiveTheSecondOutcomes) {
     price_window.high[j] = 11;
     price_window.low[j] = 9;
   }
-  highest_high[d] = 11;
-  lowest_low[d] = 9;
-  obv_low[d] = 900;
-  on_balance_volume[d] = 1000;
-  obv_high[d] = 1100;
-  volume_average[s] = 1000;
+  indicators.highest_high[d] = 11;
+  indicators.lowest_low[d] = 9;
+  indicators.obv_low[d] = 900;
+  indicators.on_balance_volume[d] = 1000;
+  indicators.obv_high[d] = 1100;
+  indicators.volume_average[s] = 1000;
   price_window.volume[s] = 2001;
   Evaluation e = evaluate(d);
   EXPECT_EQ(e.ids[10], 176);
   EXPECT_EQ(e.ids[11], 187);
   EXPECT_EQ(e.ids[12], 0);
 
-  obv_high[d] = 1000;          // only "up" of slot 10 holds now
+  indicators.obv_high[d] = 1000;  // only "up" of slot 10 holds now
   price_window.low[s] = 9.5f;  // and only "up" of slot 11
   e = evaluate(d);
   EXPECT_EQ(e.ids[10], 0);  // not the running low, OBV not below its high
@@ -324,11 +326,12 @@ TEST_F(RulesTest, RunningHighAndLowAtOnceGiveTheSecondOutcomes) {
 TEST_F(RulesTest, ObvExtremeWithoutAPriceExtreme) {
   price_window.high[s] = 10;
   price_window.low[s] = 9;
-  highest_high[d] = 12;
-  lowest_low[d] = 8;
-  on_balance_volume[d] = obv_high[d] = obv_low[d] = 1000;  // both hold: "down" stands
+  indicators.highest_high[d] = 12;
+  indicators.lowest_low[d] = 8;
+  indicators.on_balance_volume[d] = indicators.obv_high[d] = indicators.obv_low[d] =
+      1000;  // both hold: "down" stands
   EXPECT_EQ(evaluate(d).ids[12], 178);
-  obv_low[d] = 900;
+  indicators.obv_low[d] = 900;
   EXPECT_EQ(evaluate(d).ids[12], 177);
 }
 
@@ -338,7 +341,7 @@ TEST_F(RulesTest, SpreadMovingTwoDaysRunning) {
     int16_t id;
   } cases[] = {{{1, 2, 3}, 179}, {{3, 2, 1}, 180}, {{1, 2, 2}, 0}, {{1, 3, 2}, 0}};
   for (const auto& c : cases) {
-    for (int k = 0; k < 3; ++k) average_spread[d - 2 + k] = c.spread[k];
+    for (int k = 0; k < 3; ++k) indicators.average_spread[d - 2 + k] = c.spread[k];
     EXPECT_EQ(evaluate(d).ids[13], c.id) << c.id;
   }
 }

@@ -12,6 +12,7 @@
 #include "engine/price_history.h"
 #include "engine/rules.h"
 #include "engine/security.h"
+#include "engine/security_rating.h"
 #include "lib/truncate.h"
 #include "platform/dos_files.h"
 #include "platform/test_folder.h"
@@ -61,10 +62,10 @@ TEST(DemoMarket, IsTheSameOnEveryRun) {
 // `window` days: +1 a trough (up), -1 a peak (down), 0 none.
 int latest_turn(int window, int& turn_day) {
   for (int k = series_days - 1; k > series_days - 1 - window; --k) {
-    float c = average_spread[k - 1];
+    float c = indicators.average_spread[k - 1];
     turn_day = k;
-    if (c > average_spread[k] && c > average_spread[k - 2]) return -1;
-    if (c < average_spread[k] && c < average_spread[k - 2]) return 1;
+    if (c > indicators.average_spread[k] && c > indicators.average_spread[k - 2]) return -1;
+    if (c < indicators.average_spread[k] && c < indicators.average_spread[k - 2]) return 1;
   }
   return 0;
 }
@@ -101,11 +102,10 @@ struct MarketSurvey {
 };
 
 void survey_security(const char* ticker, const SecurityRecord& record, MarketSurvey& survey) {
-  int16_t first_day = 0, last_used = 0;
-  char name[37];
-  ASSERT_EQ(load_price_history(ticker, first_day, last_used, name), 0) << ticker;
-  EXPECT_EQ(std::string(name, 10), "SYNTHETIC ") << ticker;
-  compute_indicators(0);
+  const SecurityRating rating = rate_security(ticker, record);
+  ASSERT_EQ(rating.outcome, RatingOutcome::rated) << ticker;
+  const int16_t first_day = rating.first_day, last_used = rating.last_used_day;
+  EXPECT_EQ(std::string(rating.name, 10), "SYNTHETIC ") << ticker;
   ++survey.rated;
   if (std::string(record.group) == "DJ") ++survey.dj;
   if (std::string(record.group) == "SP") ++survey.sp;
@@ -144,7 +144,7 @@ TEST(DemoMarket, FiresEveryRuleAndGivesEveryReportEntries) {
     bool rated_type = record.security_type[0] == 'S' || record.security_type[0] == 'P';
     if (record.status[0] != 'A') ++survey.inactive;
     if (!rated_type) ++survey.unrated_types;
-    if (record.status[0] == 'A' && rated_type) survey_security(key, record, survey);
+    if (is_rated(record)) survey_security(key, record, survey);
   }
   close_security_list();
 

@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/indicators.h"
 #include "engine/price_history.h"
-#include "engine/rules.h"
-#include "lib/truncate.h"
+#include "engine/security_rating.h"
 #include "lib/sysparms.h"
+#include "lib/truncate.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/csv_text.h"
 #include "tools/zeldata/data_folder.h"
@@ -56,43 +55,38 @@ void write_rules(int16_t d, std::ostream& out) {
   }
 }
 
-void write_summary(const std::string& symbol, const char* name, int16_t first_day,
-                   int16_t last_used_day, std::ostream& out) {
-  float up = 0, neutral = 0, down = 0;
-  RuleIds ids{};
-  evaluate_rules(series_days - 1, up, neutral, down, ids);
-  out << symbol << "  " << name << "\n"
+void write_summary(const std::string& symbol, const SecurityRating& rating, std::ostream& out) {
+  out << symbol << "  " << rating.name << "\n"
       << "analysis date " << day_to_iso(analysis_date) << ", latest trading day "
       << day_to_iso(price_window.day[PriceWindow::slots - 1]) << ", history "
-      << day_to_iso(first_day) << " to " << day_to_iso(last_used_day) << "\n";
+      << day_to_iso(rating.first_day) << " to " << day_to_iso(rating.last_used_day) << "\n";
+  const float up = rating.upside_rating, down = rating.downside_rating;
   char line[160];
   std::snprintf(line, sizeof line,
                 "upside rating %.4f (ER %d)  neutral rating %.4f  downside rating %.4f (ER %d)\n\n",
-                up, er(up), neutral, down, er(down));
+                up, er(up), rating.neutral_rating, down, er(down));
   out << line << "rules that fired, last ten days (slot, identifier, code, meaning):\n";
-  for (int16_t d = series_days - 10; d < series_days; ++d) write_rules(d, out);
+  for (int16_t d = latest_day_offset - 9; d <= latest_day_offset; ++d) write_rules(d, out);
+}
+
+// One column per series, in the order of the list; the phases are integers.
+void write_series_values(const NamedSeries& series, int16_t d, std::ostream& out) {
+  const size_t i = static_cast<size_t>(d);
+  if (series.by_day) out << "," << float_text((indicators.*series.by_day)[i]);
+  if (series.phase) out << "," << (indicators.*series.phase)[i];
+  if (series.by_slot) out << "," << float_text((indicators.*series.by_slot)[i + first_slot]);
 }
 
 void write_csv(std::ostream& out) {
-  out << "offset,day,high,low,close,volume,fast_average,medium_average,slow_average,"
-         "average_spread,trend_phase,volume_average,volume_accumulation,on_balance_volume,"
-         "volume_balance,obv_high,obv_low,stochastic,highest_high,lowest_low,money_flow_index,"
-         "rsi,upside_rating,neutral_rating,downside_rating,rule_ids\n";
+  out << "offset,day,high,low,close,volume";
+  for (const NamedSeries& series : indicator_series_list) out << "," << series.name;
+  out << ",upside_rating,neutral_rating,downside_rating,rule_ids\n";
   for (int16_t d = 0; d < series_days; ++d) {
     size_t s = static_cast<size_t>(d + first_slot);
-    size_t i = static_cast<size_t>(d);
     out << d << "," << price_window.day[s] << "," << float_text(price_window.high[s]) << ","
         << float_text(price_window.low[s]) << "," << float_text(price_window.close[s]) << ","
         << price_window.volume[s];
-    for (const DaySeries* series : {&fast_average, &medium_average, &slow_average, &average_spread}) {
-      out << "," << float_text((*series)[i]);
-    }
-    out << "," << trend_phase[i] << "," << float_text(volume_average[s]);
-    for (const DaySeries* series : {&volume_accumulation, &on_balance_volume, &volume_balance,
-                                    &obv_high, &obv_low, &stochastic, &highest_high, &lowest_low,
-                                    &money_flow_index, &rsi}) {
-      out << "," << float_text((*series)[i]);
-    }
+    for (const NamedSeries& series : indicator_series_list) write_series_values(series, d, out);
     if (d < first_rated_day) {
       out << ",,,,\n";
       continue;
@@ -121,19 +115,16 @@ int run_explain(const Arguments& arguments, std::ostream& out, std::ostream& err
   if (!load_holidays()) err << "note: no SYSPARMS.IDX in the current folder; no holidays are left out\n";
   analysis_date = day;
   const std::string& symbol = arguments.positional[1];
-  int16_t first_day = 0, last_used_day = 0;
-  char name[37] = "";
-  int16_t result = load_price_history(symbol.c_str(), first_day, last_used_day, name);
-  if (result != 0) {
-    err << "zeldata explain: " << symbol << " does not load (" << result << "): "
-        << load_failure(result) << "\n";
+  const SecurityRating rating = rate_ticker(symbol.c_str());
+  if (rating.outcome != RatingOutcome::rated) {
+    err << "zeldata explain: " << symbol << " does not load (" << rating.load_result
+        << "): " << load_failure(rating.load_result) << "\n";
     return exit_failed;
   }
-  compute_indicators(0);
   if (arguments.flags.count("csv")) {
     write_csv(out);
   } else {
-    write_summary(symbol, name, first_day, last_used_day, out);
+    write_summary(symbol, rating, out);
   }
   return exit_done;
 }

@@ -1,5 +1,5 @@
-// The per-security pipeline of the rating reports (load_price_history,
-// compute_indicators(0), evaluate_rules(165)) and the whole pass over a
+// The per-security step of the rating reports (rate_security: load_price_history,
+// compute_indicators(0), evaluate_rules for the latest day) and the whole pass over a
 // security list of 10,000 synthetic securities, next to the time it takes
 // just to read the same files' bytes. The per_security counters are seconds
 // per security ("54u" is 54 microseconds).
@@ -16,12 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/indicators.h"
 #include "engine/price_file.h"
 #include "engine/price_history.h"
-#include "engine/rules.h"
-#include "engine/security.h"
+#include "engine/security_rating.h"
 #include "files/blocks.h"
+#include "lib/truncate.h"
 #include "platform/dos_files.h"
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/demo_market.h"
@@ -58,17 +57,12 @@ struct Market {
     SecurityRecord record{};
     for (int16_t found = security_op("F", key, record); found > 0;
          found = security_op("N", key, record)) {
-      if (rated(record)) tickers.push_back(key);
+      if (is_rated(record)) tickers.push_back(key);
     }
     close_security_list();
   }
   ~Market() {
     if (!kept) std::filesystem::remove_all(folder);
-  }
-
-  static bool rated(const SecurityRecord& record) {
-    return record.status[0] == 'A' &&
-           (record.security_type[0] == 'S' || record.security_type[0] == 'P');
   }
 };
 
@@ -77,16 +71,7 @@ Market& market() {
   return instance;
 }
 
-float analyse(const char* ticker) {
-  int16_t first_day = 0, last_used = 0;
-  char name[37];
-  if (load_price_history(ticker, first_day, last_used, name) != 0) return 0;
-  compute_indicators(0);
-  float up = 0, neutral = 0, down = 0;
-  RuleIds ids{};
-  evaluate_rules(165, up, neutral, down, ids);
-  return up;
-}
+float analyse(const char* ticker) { return rate_ticker(ticker).upside_rating; }
 
 // Every block of a security's price file.
 int64_t read_price_file(const char* ticker) {
@@ -108,7 +93,7 @@ void load_only(benchmark::State& state) {
   const std::vector<std::string>& tickers = market().tickers;
   size_t next = 0;
   int16_t first_day = 0, last_used = 0;
-  char name[37];
+  char name[price_name_size];
   for (auto _ : state) {
     benchmark::DoNotOptimize(load_price_history(tickers[next].c_str(), first_day, last_used, name));
     next = (next + 1) % tickers.size();
@@ -119,7 +104,7 @@ const std::vector<PriceWindow>& loaded_windows() {
   static const std::vector<PriceWindow> windows = [] {
     std::vector<PriceWindow> loaded;
     int16_t first_day = 0, last_used = 0;
-    char name[37];
+    char name[price_name_size];
     for (const std::string& ticker : market().tickers) {
       if (load_price_history(ticker.c_str(), first_day, last_used, name) == 0)
         loaded.push_back(price_window);
@@ -139,7 +124,7 @@ void indicators_and_rules(benchmark::State& state) {
     compute_indicators(0);
     float up = 0, neutral = 0, down = 0;
     RuleIds ids{};
-    evaluate_rules(165, up, neutral, down, ids);
+    evaluate_rules(latest_day_offset, up, neutral, down, ids);
     benchmark::DoNotOptimize(up);
     next = (next + 1) % windows.size();
   }
@@ -157,7 +142,8 @@ void per_security_pipeline(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Walks the security list as the reports do; `work` runs for every rated record.
+// Walks the security list as the reports do; `work` runs for every rated
+// record, and counts it when it gives a non-negative result.
 template <class Work>
 void walk_market(benchmark::State& state, Work work) {
   market();
@@ -168,9 +154,9 @@ void walk_market(benchmark::State& state, Work work) {
     SecurityRecord record{};
     for (int16_t found = security_op("F", key, record); found > 0;
          found = security_op("N", key, record)) {
-      if (!Market::rated(record)) continue;
-      benchmark::DoNotOptimize(work(key));
-      ++securities;
+      const int64_t result = work(key, record);
+      benchmark::DoNotOptimize(result);
+      securities += result >= 0;
     }
     close_security_list();
   }
@@ -179,8 +165,19 @@ void walk_market(benchmark::State& state, Work work) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void whole_pass(benchmark::State& state) { walk_market(state, analyse); }
-void bare_read(benchmark::State& state) { walk_market(state, read_price_file); }
+// The report's step on each record of the list.
+int64_t rate_record(const char* key, const SecurityRecord& record) {
+  const SecurityRating rating = rate_security(key, record);
+  return rating.outcome == RatingOutcome::not_rated ? -1
+                                                    : truncate_to_int16(rating.upside_rating * 100);
+}
+
+int64_t read_rated_file(const char* key, const SecurityRecord& record) {
+  return is_rated(record) ? read_price_file(key) : -1;
+}
+
+void whole_pass(benchmark::State& state) { walk_market(state, rate_record); }
+void bare_read(benchmark::State& state) { walk_market(state, read_rated_file); }
 
 BENCHMARK(load_only)->Unit(benchmark::kMicrosecond);
 BENCHMARK(indicators_and_rules)->Unit(benchmark::kMicrosecond);
