@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
-#include "platform/test_folder.h"
+#include "platform/folder_test_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "lib/dates.h"
+#include "platform/clock.h"
 #include "platform/dos_files.h"
 
 const uint8_t index_signature[6] = {0xF6, 0xB7, 0xDB, 0x9A, 0xC6, 0xFB};
@@ -20,8 +20,8 @@ void build_header(uint8_t* header) {
   put_s16(header, header_next_block, 2);
   put_s16(header, header_next_record, 1);
   std::memcpy(header + header_signature, index_signature, sizeof index_signature);
-  char today[32] = {};
-  format_today(today, 3);
+  char today[stamp_text_size];
+  date_stamp_text(today);
   stamp(header, header_created, today);
 }
 
@@ -53,10 +53,10 @@ int16_t load_index_header(KeyedFile& file) {
   uint8_t header[block_size];
   read_index_header(file, header);
   if (std::memcmp(header + header_signature, index_signature, sizeof index_signature) != 0) build_header(header);
-  char text[32] = {};
-  format_today(text, 3);
+  char text[stamp_text_size];
+  date_stamp_text(text);
   stamp(header, 0, text);
-  format_now(text, 9);
+  time_stamp_text(text);
   stamp(header, 10, text);
   write_index_header(file, header);
   for (int k = 0; k < index_count; ++k) file.roots[k] = get_u16(header, header_roots + 2 * k);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_files.h"
-#include "platform/test_folder.h"
-#include "platform/test_pc.h"
+#include "platform/folder_test_support.h"
+#include "platform/pc_test_support.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "files/index_check.h"
 #include "files/keyed_file.h"
 #include "platform/dos_files.h"
-#include "platform/test_folder.h"
+#include "platform/folder_test_support.h"
 
 namespace {
 

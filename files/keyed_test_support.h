@@ -15,8 +15,8 @@
 
 #include "files/index_check.h"
 #include "files/keyed_file.h"
-#include "platform/test_folder.h"
-#include "platform/test_pc.h"
+#include "platform/folder_test_support.h"
+#include "platform/pc_test_support.h"
 
 // A 32-byte record: buffer 1 is field 1 (bytes 0-7), buffer 2 field 2
 // (bytes 8-15), buffer 3 field 4 (bytes 20-27); bytes 16-19 (field 3) and

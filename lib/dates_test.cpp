@@ -1,13 +1,13 @@
 #include "lib/dates.h"
 
-#include "platform/test_pc.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "platform/pc_test_support.h"
 
 namespace {
 

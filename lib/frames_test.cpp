@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "lib/recording_front_end_test.h"
+#include "lib/recording_front_end_test_support.h"
 #include "lib/windows.h"
-#include "platform/test_pc.h"
+#include "platform/pc_test_support.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 
 #include "files/blocks.h"
 #include "platform/current_front_end.h"
+#include "platform/folder_test_support.h"
 #include "platform/machine.h"
-#include "platform/test_folder.h"
-#include "platform/test_pc.h"
+#include "platform/pc_test_support.h"
 
 // In a namespace of its own: other test programs of the folder have helpers
 // of the same names.

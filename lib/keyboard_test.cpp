@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/test_pc.h"
+#include "platform/pc_test_support.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "lib/time_text.h"
 
-#include "platform/test_pc.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/pc_test_support.h"
 
 namespace {
 

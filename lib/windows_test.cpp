@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/test_pc.h"
+#include "platform/pc_test_support.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "platform/folder_test_support.h"
 #include "platform/machine.h"
-#include "platform/test_folder.h"
-#include "platform/test_pc.h"
+#include "platform/pc_test_support.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <thread>
 
@@ -126,4 +127,25 @@ void clock_idle() {
     std::this_thread::sleep_for(milliseconds(10));
   }
   clock_ticks();
+}
+
+namespace {
+
+// "AA?BB?CC" from the last two digits of each part.
+void stamp_text(char (&text)[stamp_text_size], int a, int b, int c, char separator) {
+  auto two = [](int v) { return static_cast<unsigned>(v) % 100u; };
+  std::snprintf(text, sizeof text, "%02u%c%02u%c%02u", two(a), separator, two(b), separator,
+                two(c));
+}
+
+}  // namespace
+
+void date_stamp_text(char (&text)[stamp_text_size]) {
+  const DateTime now = clock_now();
+  stamp_text(text, now.month, now.day, now.year, '/');
+}
+
+void time_stamp_text(char (&text)[stamp_text_size]) {
+  const DateTime now = clock_now();
+  stamp_text(text, now.hour, now.minute, now.second, ':');
 }

@@ -35,3 +35,10 @@ void clock_idle();
 
 // True when the fields year to second form a real date and time of day.
 bool valid_date_time(const DateTime& t);
+
+// The stamps of file headers: today's date as "MM/DD/YY" (the year's last
+// two digits) and the time of day as "HH:MM:SS", 24-hour; each text is 8
+// characters and a terminator.
+constexpr int stamp_text_size = 9;
+void date_stamp_text(char (&text)[stamp_text_size]);
+void time_stamp_text(char (&text)[stamp_text_size]);

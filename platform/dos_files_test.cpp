@@ -8,7 +8,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/test_folder.h"
+#include "platform/folder_test_support.h"
 
 namespace fs = std::filesystem;
 

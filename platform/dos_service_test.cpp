@@ -9,10 +9,10 @@
 #include "platform/bios.h"
 #include "platform/clock.h"
 #include "platform/dos_files.h"
+#include "platform/folder_test_support.h"
 #include "platform/machine.h"
+#include "platform/pc_test_support.h"
 #include "platform/speaker.h"
-#include "platform/test_pc.h"
-#include "platform/test_folder.h"
 
 namespace {
 
@@ -48,6 +48,23 @@ TEST_F(DosService, VirtualClockGivesDateAndTime) {
   test_pc_set_clock(1999, 12, 31, 23, 59, 59);
   EXPECT_EQ(text(dos_now()), "1999-12-31 23:59:59.00 w5");
   EXPECT_EQ(text(dos_now()), "1999-12-31 23:59:59.00 w5");  // reading does not move it
+}
+
+TEST_F(DosService, StampTextsOfFileHeaders) {
+  struct Case {
+    int year, month, day, hour, minute, second;
+    const char* date;
+    const char* time;
+  } cases[] = {{1999, 12, 31, 23, 59, 58, "12/31/99", "23:59:58"},
+               {2026, 2, 5, 7, 3, 9, "02/05/26", "07:03:09"}};
+  for (const Case& c : cases) {
+    test_pc_set_clock(c.year, c.month, c.day, c.hour, c.minute, c.second);
+    char date[stamp_text_size], time[stamp_text_size];
+    date_stamp_text(date);
+    time_stamp_text(time);
+    EXPECT_STREQ(date, c.date);
+    EXPECT_STREQ(time, c.time);
+  }
 }
 
 TEST_F(DosService, VirtualClockMovesOnlyByWaits) {

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "platform/bios.h"
+#include "platform/folder_test_support.h"
 #include "platform/machine.h"
+#include "platform/pc_test_support.h"
 #include "platform/screen_snapshot.h"
-#include "platform/test_pc.h"
-#include "platform/test_folder.h"
 
 namespace {
 

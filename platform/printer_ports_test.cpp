@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "platform/bios.h"
-#include "platform/test_folder.h"
-#include "platform/test_pc.h"
+#include "platform/folder_test_support.h"
+#include "platform/pc_test_support.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine.h"
-#include "platform/test_pc.h"
+#include "platform/pc_test_support.h"
 
 namespace {
 

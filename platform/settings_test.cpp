@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "platform/bios.h"
+#include "platform/folder_test_support.h"
+#include "platform/pc_test_support.h"
 #include "platform/platform_start.h"
 #include "platform/screen_snapshot.h"
-#include "platform/test_folder.h"
-#include "platform/test_pc.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/bios.h"
 #include "platform/machine.h"
-#include "platform/test_pc.h"
+#include "platform/pc_test_support.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/code_page_437.h"
-#include "platform/test_folder.h"
+#include "platform/folder_test_support.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/security_rating.h"
 #include "lib/truncate.h"
 #include "platform/dos_files.h"
-#include "platform/test_folder.h"
+#include "platform/folder_test_support.h"
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/iso_date.h"
 

@@ -11,7 +11,7 @@
 
 #include "files/index_node.h"
 #include "platform/dos_files.h"
-#include "platform/test_folder.h"
+#include "platform/folder_test_support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/test_pc.h"
+#include "platform/pc_test_support.h"
 
 #include <cstdio>
 #include <cstdlib>
