@@ -189,6 +189,8 @@ int16_t create_parameters_file(const uint8_t* block) {
 }
 
 void load_system_parameters() {
+  // Empty until read, also when a program runs again in the same process.
+  system_parameters = SystemParameters{};
   FieldBuffers fields{};
   uint8_t block[block_size];
   if (read_parameters_block(block) <= 0) return;

@@ -19,18 +19,17 @@ std::string row_text(const Machine& m, int row) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-[[noreturn]] void end_without_keys(const Machine& m) {
+// What the screen asked for when the keys ran out.
+std::string no_keys_message(const Machine& m) {
   const CursorPosition& at = m.cursor[m.active_page];
-  std::fprintf(stderr, "ZEL_KEYS: no key left for the program, which waits for a key");
+  std::string message = "ZEL_KEYS: no key left for the program, which waits for a key";
   if (at.row < Machine::rows) {
-    std::fprintf(stderr, " with the cursor at row %d, column %d: \"%s\"", at.row, at.column,
-                 row_text(m, at.row).c_str());
+    message += " with the cursor at row " + std::to_string(at.row) + ", column " +
+               std::to_string(at.column) + ": \"" + row_text(m, at.row) + "\"";
   }
-  if (at.row != Machine::rows - 1) {
-    std::fprintf(stderr, "; row 24: \"%s\"", row_text(m, Machine::rows - 1).c_str());
-  }
-  std::fprintf(stderr, "\n");
-  std::exit(3);
+  if (at.row != Machine::rows - 1)
+    message += "; row 24: \"" + row_text(m, Machine::rows - 1) + "\"";
+  return message;
 }
 
 }  // namespace
@@ -42,6 +41,11 @@ void HeadlessFrontEnd::collect_keys(Machine& m) {
 }
 
 void HeadlessFrontEnd::wait_for_key(Machine& m) {
-  if (next_ == script_.keys.size()) end_without_keys(m);
+  if (next_ == script_.keys.size()) {
+    const std::string message = no_keys_message(m);
+    if (ran_out_) ran_out_(message);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::exit(3);
+  }
   m.keyboard_buffer.push_back(script_.keys[next_++].key);
 }

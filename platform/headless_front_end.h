@@ -6,17 +6,26 @@
 // key of the script is handed over; when there is none, the run ends with
 // exit status 3 and a message on standard error telling what the screen
 // asked for (the cursor's row and the prompt row 24).
+//
+// Where the run can go on in the same process (a test running a program
+// again and again), a handler is called first with the message; it throws
+// to go on, and the run ends as above when it returns.
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <utility>
 
 #include "platform/front_end.h"
 #include "platform/key_script.h"
 
+using KeysRanOutHandler = std::function<void(const std::string& message)>;
+
 class HeadlessFrontEnd : public FrontEnd {
  public:
-  explicit HeadlessFrontEnd(KeyScript script) : script_(std::move(script)) {}
+  explicit HeadlessFrontEnd(KeyScript script, KeysRanOutHandler ran_out = {})
+      : script_(std::move(script)), ran_out_(std::move(ran_out)) {}
 
   void screen_changed(const Machine&) override {}
   void collect_keys(Machine& m) override;
@@ -27,5 +36,6 @@ class HeadlessFrontEnd : public FrontEnd {
 
  private:
   KeyScript script_;
+  KeysRanOutHandler ran_out_;
   size_t next_ = 0;
 };

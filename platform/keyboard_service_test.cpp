@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/bios.h"
 #include "platform/folder_test_support.h"
@@ -128,6 +130,38 @@ TEST_F(KeyboardService, ExhaustedScriptMessageShowsThePrompt) {
     bios_call(0x10, r, r);
   }
   EXPECT_EXIT(read_key(), ::testing::ExitedWithCode(3), "row 24, column 17: \"Press Y\"");
+}
+
+// A key can still come while the script has keys left or one waits in the
+// buffer; a typed-ahead key counts once it has reached the buffer.
+TEST_F(KeyboardService, KeyCanComeWhileTheScriptHasKeysLeft) {
+  test_pc_script_keys("");
+  EXPECT_FALSE(keystroke_can_come());
+  test_pc_script_keys("a ~b");
+  EXPECT_TRUE(keystroke_can_come());
+  read_key();  // a; b is typed ahead into the buffer
+  EXPECT_TRUE(keystroke_can_come());
+  read_key();
+  EXPECT_FALSE(keystroke_can_come());
+  test_pc_type_ahead('x');
+  EXPECT_TRUE(keystroke_can_come());
+}
+
+// In process, a run whose keys run out ends there with status 3 and the
+// message, and the next run starts afresh.
+TEST_F(KeyboardService, InProcessRunEndsWhereTheKeysRanOut) {
+  std::vector<std::string> read;
+  auto program = [&read] {
+    for (;;) read.push_back(read_key());
+    return 0;
+  };
+  ProgramRun run = test_pc_run("a <Enter>", program);
+  EXPECT_EQ(run.status, 3);
+  EXPECT_NE(run.keys_ran_out.find("ZEL_KEYS: no key left"), std::string::npos);
+  EXPECT_EQ(read, (std::vector<std::string>{"97/30", "13/28"}));
+  run = test_pc_run("q", [] { return read_key() == "113/16" ? 7 : 1; });
+  EXPECT_EQ(run.status, 7);
+  EXPECT_EQ(run.keys_ran_out, "");
 }
 
 }  // namespace

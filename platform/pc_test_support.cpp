@@ -24,14 +24,45 @@ void test_pc_reset() {
   set_current_drive('C');
 }
 
-void test_pc_script_keys(std::string_view script) {
+namespace {
+
+KeyScript parsed_script(std::string_view script) {
   std::string error;
   std::optional<KeyScript> keys = parse_key_script(script, error);
   if (!keys) {
-    std::fprintf(stderr, "test_pc_script_keys: %s\n", error.c_str());
+    std::fprintf(stderr, "key script: %s\n", error.c_str());
     std::abort();
   }
-  use_front_end([keys] { return std::make_unique<HeadlessFrontEnd>(*keys); });
+  return *keys;
+}
+
+// Thrown where the keys of an in-process run ran out.
+struct KeysRanOut {
+  std::string message;
+};
+
+}  // namespace
+
+void test_pc_script_keys(std::string_view script) {
+  KeyScript keys = parsed_script(script);
+  use_front_end([keys] { return std::make_unique<HeadlessFrontEnd>(keys); });
+}
+
+ProgramRun test_pc_run(std::string_view script, const std::function<int()>& program) {
+  KeyScript keys = parsed_script(script);
+  use_front_end([keys] {
+    return std::make_unique<HeadlessFrontEnd>(
+        keys, [](const std::string& message) { throw KeysRanOut{message}; });
+  });
+  ProgramRun run;
+  try {
+    run.status = program();
+  } catch (const KeysRanOut& ran_out) {
+    run.status = 3;
+    run.keys_ran_out = ran_out.message;
+  }
+  use_front_end({});
+  return run;
 }
 
 void test_pc_type_ahead(uint8_t character, uint8_t scan) {

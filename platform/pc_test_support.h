@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,20 @@ void test_pc_reset();
 // as a key script ("Y <Enter> ~<Esc>"). A script that does not parse ends the
 // test program with a message.
 void test_pc_script_keys(std::string_view script);
+// How a program run in process ended: its result, or 3 with the message of
+// the headless front end when it waited for a key after the last one.
+struct ProgramRun {
+  int status = 0;
+  std::string keys_ran_out;  // empty when the keys sufficed
+};
+
+// Runs `program` in this process with the keys of `script` (as
+// test_pc_script_keys); when it waits for a key after the last one, the
+// run ends there instead of the process. Afterwards the headless front end
+// without keys is in use again. The machine is not reset: the caller sees
+// the screen and the printer as the program left them.
+ProgramRun test_pc_run(std::string_view script, const std::function<int()>& program);
+
 // A keystroke typed ahead: straight into the keyboard buffer.
 void test_pc_type_ahead(uint8_t character, uint8_t scan = 0);
 
