@@ -71,7 +71,14 @@ Market& market() {
   return instance;
 }
 
-float analyse(const char* ticker) { return rate_ticker(ticker).upside_rating; }
+// ClobberMemory keeps every series computed: a report reads series that the
+// rules do not (rsi, volume_balance), and the optimiser would drop what no
+// one reads.
+float analyse(const char* ticker) {
+  const float up = rate_ticker(ticker).upside_rating;
+  benchmark::ClobberMemory();
+  return up;
+}
 
 // Every block of a security's price file.
 int64_t read_price_file(const char* ticker) {
@@ -126,6 +133,7 @@ void indicators_and_rules(benchmark::State& state) {
     RuleIds ids{};
     evaluate_rules(latest_day_offset, up, neutral, down, ids);
     benchmark::DoNotOptimize(up);
+    benchmark::ClobberMemory();
     next = (next + 1) % windows.size();
   }
 }
@@ -168,6 +176,7 @@ void walk_market(benchmark::State& state, Work work) {
 // The report's step on each record of the list.
 int64_t rate_record(const char* key, const SecurityRecord& record) {
   const SecurityRating rating = rate_security(key, record);
+  benchmark::ClobberMemory();
   return rating.outcome == RatingOutcome::not_rated ? -1
                                                     : truncate_to_int16(rating.upside_rating * 100);
 }
