@@ -21,34 +21,131 @@ struct PriceBlockCache {
 
 PriceBlockCache price_cache;
 
+int32_t block_start(int16_t block) { return (static_cast<int32_t>(block) - 1) * block_size; }
+
 // Grows the file with zero bytes to the end of block `last`; bytes already
 // there, even of a partly filled last block, are kept. Stops at the first
-// write that fails (a read-only handle refuses the first one).
-void extend_with_zero_blocks(int16_t handle, int16_t last) {
+// write that fails (a read-only handle refuses the first one). Returns the
+// file's size afterwards, or -1 when it is not known.
+int32_t extend_with_zero_blocks(int16_t handle, int16_t last) {
   static const uint8_t zeros[block_size] = {};
   int32_t size = dos_seek(handle, 0, DosSeek::from_end);
-  int32_t end = static_cast<int32_t>(last) * block_size;
+  int32_t end = block_start(last) + block_size;
   while (size >= 0 && size < end) {
     int32_t piece = block_size - size % block_size;
-    if (dos_write(handle, zeros, static_cast<uint16_t>(piece)) != piece) return;
-    size += piece;
+    int32_t put = dos_write(handle, zeros, static_cast<uint16_t>(piece));
+    if (put > 0) size += put;
+    if (put != piece) break;
   }
+  return size;
 }
 
-DayRecord read_record(bool reread, int16_t handle, RecordPlace place) {
-  if (place.block != price_cache.block || reread) {
-    if (read_block(handle, place.block, price_cache.bytes) != block_size) {
-      std::memset(price_cache.bytes, 0, block_size);
-      extend_with_zero_blocks(handle, place.block);
+const uint8_t zero_block[block_size] = {};
+
+// The blocks of an open price file, each read into the cache when it is
+// asked for.
+class FileBlocks {
+ public:
+  explicit FileBlocks(int16_t handle) : handle_(handle) {}
+
+  // Block `block`: its 512 bytes, or zeros when fewer could be read, the
+  // file then growing with zero blocks up to and including it.
+  const uint8_t* block(int16_t block) {
+    if (read_block(handle_, block, price_cache.bytes) == block_size) return price_cache.bytes;
+    extend_with_zero_blocks(handle_, block);
+    return zero_block;
+  }
+
+ private:
+  int16_t handle_;
+};
+
+// The blocks of a price file as the load reads them: the file's first blocks
+// in one read (a file of a few kilobytes whole), and a block beyond them, or
+// below blocks read later, with one more read of it and the blocks just
+// below, where the walk back goes next. Each block comes out as FileBlocks
+// gives it, zero blocks added at the end of a short file included: the file
+// is the bytes read, then zeros up to its size.
+class LoadedBlocks {
+ public:
+  explicit LoadedBlocks(int16_t handle) : handle_(handle) { take(1, first_read_blocks); }
+
+  // Block 1 as read_block reads it: the bytes there, zeros after them.
+  const uint8_t* header() {
+    if (held_ < block_size) std::memset(bytes_ + held_, 0, static_cast<size_t>(block_size - held_));
+    return bytes_;
+  }
+
+  // What stays valid until the next call or the end of the load.
+  const uint8_t* block(int16_t block) {
+    const int32_t start = block_start(block);
+    const bool known = start >= first_start() &&
+                       (start + block_size <= first_start() + held_ || size_ >= 0);
+    if (!known) take(static_cast<int16_t>(std::max(2, block - later_read_blocks + 1)), later_read_blocks);
+    if (size_ >= 0 && start + block_size > size_) {
+      int32_t grown = extend_with_zero_blocks(handle_, block);
+      if (grown >= 0) size_ = grown;
+      return zero_block;
+    }
+    const int32_t from = start - first_start();
+    const int32_t there = std::clamp<int32_t>(held_ - from, 0, block_size);
+    if (there == block_size) return bytes_ + from;
+    // The last block read holds the file's last bytes; zero blocks added since follow them.
+    if (there > 0) std::memcpy(partial_, bytes_ + from, static_cast<size_t>(there));
+    std::memset(partial_ + there, 0, static_cast<size_t>(block_size - there));
+    return partial_;
+  }
+
+ private:
+  static constexpr int first_read_blocks = 32;
+  static constexpr int later_read_blocks = 16;
+
+  int32_t first_start() const { return block_start(first_); }
+
+  // Reads `count` blocks from block `first`. A read that comes short has met
+  // the end of the file (an error counts as the end where it happened); one
+  // that got nothing may have started past it.
+  void take(int16_t first, int count) {
+    first_ = first;
+    held_ = std::max<int32_t>(read_blocks(handle_, first, count, bytes_), 0);
+    if (held_ == count * block_size) {
+      size_ = -1;
+    } else if (held_ > 0 || first == 1) {
+      size_ = first_start() + held_;
+    } else {
+      size_ = std::min(dos_seek(handle_, 0, DosSeek::from_end), first_start());
     }
   }
-  price_cache.block = place.block;
-  return decode_day_record(price_cache.bytes + place.offset);
+
+  int16_t handle_;
+  int16_t first_ = 1;   // the first block held
+  int32_t held_ = 0;    // bytes held from the start of block first_ on
+  int32_t size_ = -1;   // the file's size once a read met its end, else -1
+  uint8_t bytes_[first_read_blocks * block_size];
+  uint8_t partial_[block_size];
+};
+
+// The cached block as a reader goes: its number and where its bytes lie.
+struct CurrentBlock {
+  int16_t block;
+  const uint8_t* bytes;
+};
+
+// Day records through the one-block cache: a block is taken from `blocks`
+// when it is not the current one or when `reread` is set.
+template <class Blocks>
+DayRecord read_record(bool reread, Blocks& blocks, CurrentBlock& current, RecordPlace place) {
+  if (place.block != current.block || reread) {
+    current.bytes = blocks.block(place.block);
+    current.block = place.block;
+  }
+  return decode_day_record(current.bytes + place.offset);
 }
 
-DayRecord read_day_record(bool reread, int16_t handle, int first_day, int day) {
-  if (day < first_day) return {};  // no record before the first day
-  return read_record(reread, handle, day_record_place(first_day, day));
+// The block a reader went to last becomes the cache's.
+void keep_in_cache(const CurrentBlock& current) {
+  price_cache.block = current.block;
+  if (current.bytes && current.bytes != price_cache.bytes) std::memcpy(price_cache.bytes, current.bytes, block_size);
 }
 
 PriceDay price_day_of(const DayRecord& record) {
@@ -119,7 +216,8 @@ class WeekdayWalk {
 };
 
 // Fills the window from slot 345 down; false when no slot could be filled.
-bool fill_window(int16_t handle, int first_day) {
+// `current` is the cache as the walk leaves it.
+[[gnu::flatten]] bool fill_window(LoadedBlocks& blocks, int first_day, CurrentBlock& current) {
   int slot = PriceWindow::slots - 1;
   for (WeekdayWalk walk(analysis_date, first_day); slot >= 0; walk.step_back()) {
     const int day = walk.day();
@@ -129,7 +227,7 @@ bool fill_window(int16_t handle, int first_day) {
       continue;
     }
     if (walk.is_holiday()) continue;
-    DayRecord record = read_record(false, handle, walk.place());
+    DayRecord record = read_record(false, blocks, current, walk.place());
     PriceDay values = price_day_of(record);
     if (!(values.close > 0)) continue;
     put_slot(slot--, record.high.whole == unfilled_high_whole ? PriceDay{} : values, day);
@@ -144,17 +242,21 @@ PriceDay read_price_day(bool reread, int16_t handle, int first_day, int day) {
     price_cache.block = 0;
     return {};
   }
-  return price_day_of(read_day_record(reread, handle, first_day, day));
+  if (day < first_day) return {};  // no record before the first day
+  FileBlocks blocks(handle);
+  CurrentBlock current{price_cache.block, price_cache.bytes};
+  DayRecord record = read_record(reread, blocks, current, day_record_place(first_day, day));
+  keep_in_cache(current);
+  return price_day_of(record);
 }
 
 int16_t load_price_history(const char* ticker, int16_t& first_day, int16_t& last_used_day,
                            char* name) {
   int16_t handle = open_price_file(ticker);
   if (handle <= 0) return -1;
-  uint8_t block[block_size] = {};
-  read_block(handle, 1, block);
+  LoadedBlocks blocks(handle);
   PriceHeader header;
-  decode_price_header(block, header);
+  decode_price_header(blocks.header(), header);
   std::memcpy(name, header.name, sizeof header.name);
 
   int16_t result = 0;
@@ -166,7 +268,9 @@ int16_t load_price_history(const char* ticker, int16_t& first_day, int16_t& last
     read_price_day(false, 0, 0, 0);
     first_day = header.first_day;
     last_used_day = std::min(header.last_day, analysis_date);
-    if (!fill_window(handle, header.first_day)) result = -2;
+    CurrentBlock current{0, nullptr};
+    if (!fill_window(blocks, header.first_day, current)) result = -2;
+    keep_in_cache(current);
   }
   dos_close(handle);
   return result;

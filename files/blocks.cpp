@@ -21,6 +21,16 @@ int16_t write_block(int16_t handle, int16_t n, const uint8_t* buffer, int16_t le
   return static_cast<int16_t>(dos_write(handle, buffer, static_cast<uint16_t>(length)));
 }
 
+int32_t read_blocks(int16_t handle, int16_t first, int count, uint8_t* buffer) {
+  if (count < 1 || count > max_blocks_moved || !position(handle, first, block_size)) return -1;
+  return dos_read(handle, buffer, static_cast<uint16_t>(count * block_size));
+}
+
+int32_t write_blocks(int16_t handle, int16_t first, int count, const uint8_t* buffer) {
+  if (count < 1 || count > max_blocks_moved || !position(handle, first, block_size)) return -1;
+  return dos_write(handle, buffer, static_cast<uint16_t>(count * block_size));
+}
+
 int16_t get_u16(const uint8_t* buffer, int offset) {
   return static_cast<int16_t>(buffer[offset] | buffer[offset + 1] << 8);
 }

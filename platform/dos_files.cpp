@@ -8,20 +8,30 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "platform/folder_listing.h"
 
 namespace {
 
 constexpr int first_handle = 5;  // 0 to 4 are the standard devices on DOS
 constexpr int max_open_files = 250;
 
+// An open file: its host descriptor (-1 for a free slot) and the DOS file
+// position. The position is kept here and every transfer is a positioned one,
+// so that moving the position costs no host call.
+struct OpenFile {
+  int host = -1;
+  int64_t position = 0;
+};
+
 // The DOS side of the virtual PC: its drive map and its table of open files.
 struct DosState {
   std::array<std::string, 26> drive_folders;  // empty: the current folder
   char current = 'C';
-  std::array<int, max_open_files> host_files;  // host descriptor, -1 = free
-  DosState() { host_files.fill(-1); }
+  std::array<OpenFile, max_open_files> files;
 };
 
 DosState& dos() {
@@ -35,21 +45,15 @@ bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool same_blind(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
-  return true;
-}
-
 std::string real_folder(const std::string& path) {
   char resolved[PATH_MAX];
   return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
+// The host's current folder; the kernel gives it without links, "." or "..".
 std::string current_folder() {
   char buffer[PATH_MAX];
-  return getcwd(buffer, sizeof buffer) ? real_folder(buffer) : std::string(".");
+  return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
 }
 
 std::string join(const std::string& root, const Components& parts) {
@@ -81,17 +85,7 @@ std::optional<Components> below(const std::string& root, const std::string& path
 // The entry of `folder` that `name` stands for: the exact name when it
 // exists, else the first case-blind match in byte order, else `name` itself.
 std::string match_entry(const std::string& folder, const std::string& name) {
-  struct stat info;
-  if (lstat(join(folder, {name}).c_str(), &info) == 0) return name;
-  DIR* listing = opendir(folder.c_str());
-  if (!listing) return name;
-  std::string best;
-  while (dirent* entry = readdir(listing)) {
-    std::string candidate = entry->d_name;
-    if (same_blind(candidate, name) && (best.empty() || candidate < best)) best = candidate;
-  }
-  closedir(listing);
-  return best.empty() ? name : best;
+  return find_entry(folder, name).value_or(name);
 }
 
 // A DOS name split into the host folder it lies in and its last component
@@ -108,10 +102,11 @@ std::optional<Translated> translate(const std::string& name) {
   char drive = has_drive ? upper(name[0]) : dos().current;
   if (has_drive) rest = name.substr(2);
   const std::string& mapped = dos().drive_folders[drive - 'A'];
-  std::string root = mapped.empty() ? current_folder() : mapped;
+  const bool relative = rest.empty() || !is_separator(rest[0]);
+  std::string here = mapped.empty() || relative ? current_folder() : std::string();
+  std::string root = mapped.empty() ? here : mapped;
   Components parts;
-  if (rest.empty() || !is_separator(rest[0])) {
-    std::string here = current_folder();
+  if (relative) {
     std::optional<Components> inside = below(root, here);
     if (inside) {
       parts = *inside;
@@ -167,18 +162,19 @@ int16_t dos_error(int error, const std::string& folder) {
     case EROFS:
     case EISDIR:
     case ETXTBSY:
-    case EEXIST:
       return dos_access_denied;
+    case EEXIST:
+      return dos_file_exists;
     default:
       return dos_general_failure;
   }
 }
 
 int16_t take_handle(int host) {
-  std::array<int, max_open_files>& files = dos().host_files;
+  std::array<OpenFile, max_open_files>& files = dos().files;
   for (int i = 0; i < max_open_files; ++i) {
-    if (files[i] < 0) {
-      files[i] = host;
+    if (files[i].host < 0) {
+      files[i] = OpenFile{host, 0};
       return static_cast<int16_t>(first_handle + i);
     }
   }
@@ -186,20 +182,48 @@ int16_t take_handle(int host) {
   return dos_too_many_open_files;
 }
 
-int host_of(int16_t handle) {
+OpenFile* file_of(int16_t handle) {
   int slot = handle - first_handle;
-  return slot >= 0 && slot < max_open_files ? dos().host_files[slot] : -1;
+  if (slot < 0 || slot >= max_open_files) return nullptr;
+  OpenFile& file = dos().files[slot];
+  return file.host >= 0 ? &file : nullptr;
+}
+
+// Runs a host call on the entry that `where` names: on the exact name first,
+// which needs nothing more when that entry exists, and only when it is not
+// there on the entry the name stands for case-blind. Returns what the last
+// call returned, errno telling why it failed.
+template <class HostCall>
+int on_entry(const Translated& where, HostCall call) {
+  int result = call(join(where.folder, {where.last}));
+  if (result >= 0 || errno != ENOENT) return result;
+  std::optional<std::string> entry = find_entry(where.folder, where.last);
+  if (!entry || *entry == where.last) {
+    errno = ENOENT;
+    return result;
+  }
+  return call(join(where.folder, {*entry}));
+}
+
+// A folder opens only for reading; opened so, it is refused here.
+bool is_open_folder(int host) {
+  struct stat info;
+  return fstat(host, &info) != 0 || S_ISDIR(info.st_mode);
 }
 
 int16_t open_host(const char* dos_name, int flags, unsigned permission) {
   std::optional<Translated> where = translate(dos_name ? dos_name : "");
   if (!where) return dos_path_not_found;
   if (where->last.empty()) return dos_access_denied;
-  std::string path = join(where->folder, {match_entry(where->folder, where->last)});
-  int host = open(path.c_str(), flags | O_CLOEXEC, permission);
+  int host;
+  if (flags & O_CREAT) {
+    std::string path = join(where->folder, {match_entry(where->folder, where->last)});
+    host = open(path.c_str(), flags | O_CLOEXEC, permission);
+  } else {
+    host = on_entry(*where, [flags](const std::string& path) { return open(path.c_str(), flags | O_CLOEXEC); });
+  }
   if (host < 0) return dos_error(errno, where->folder);
-  struct stat info;
-  if (fstat(host, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if ((flags & O_ACCMODE) == O_RDONLY && is_open_folder(host)) {
     close(host);
     return dos_access_denied;
   }
@@ -275,64 +299,75 @@ int16_t dos_create(const char* dos_name, unsigned permission) {
   return open_host(dos_name, O_RDWR | O_CREAT | O_TRUNC, permission);
 }
 
+int16_t dos_create_new(const char* dos_name, unsigned permission) {
+  return open_host(dos_name, O_RDWR | O_CREAT | O_EXCL, permission);
+}
+
 int16_t dos_close(int16_t handle) {
-  int host = host_of(handle);
-  if (host < 0) return dos_invalid_handle;
-  dos().host_files[handle - first_handle] = -1;
+  OpenFile* file = file_of(handle);
+  if (!file) return dos_invalid_handle;
+  int host = file->host;
+  *file = OpenFile{};
   return close(host) == 0 ? 0 : dos_general_failure;
 }
 
 int32_t dos_seek(int16_t handle, int32_t offset, DosSeek origin) {
-  int host = host_of(handle);
-  if (host < 0) return dos_invalid_handle;
-  int whence = origin == DosSeek::from_start ? SEEK_SET : origin == DosSeek::from_current ? SEEK_CUR : SEEK_END;
-  // From the start the target fits 32 bits; otherwise it may not, and a
-  // refused seek must leave the position where it was.
-  off_t before = whence == SEEK_SET ? 0 : lseek(host, 0, SEEK_CUR);
-  off_t position = lseek(host, offset, whence);
-  if (position < 0) return dos_general_failure;
-  if (position > INT32_MAX) {
-    lseek(host, before, SEEK_SET);
-    return dos_general_failure;
+  OpenFile* file = file_of(handle);
+  if (!file) return dos_invalid_handle;
+  int64_t base = 0;
+  if (origin == DosSeek::from_current) base = file->position;
+  if (origin == DosSeek::from_end) {
+    struct stat info;
+    if (fstat(file->host, &info) != 0) return dos_general_failure;
+    base = info.st_size;
   }
+  // A refused seek leaves the position where it was.
+  int64_t position = base + offset;
+  if (position < 0 || position > INT32_MAX) return dos_general_failure;
+  file->position = position;
   return static_cast<int32_t>(position);
 }
 
 int32_t dos_read(int16_t handle, void* buffer, uint16_t count) {
-  int host = host_of(handle);
-  if (host < 0) return -1;
+  OpenFile* file = file_of(handle);
+  if (!file) return -1;
   auto* bytes = static_cast<char*>(buffer);
   int32_t done = 0;
+  bool failed = false;
   while (done < count) {
-    ssize_t got = read(host, bytes + done, count - done);
+    const int32_t wanted = count - done;
+    ssize_t got = pread(file->host, bytes + done, static_cast<size_t>(wanted), file->position + done);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return done > 0 ? done : -1;
-    if (got == 0) break;
+    failed = got < 0;
+    if (got <= 0) break;
     done += static_cast<int32_t>(got);
+    if (got < wanted) break;  // a short read of a file has met its end
   }
-  return done;
+  file->position += done;
+  return failed && done == 0 ? -1 : done;
 }
 
 int32_t dos_write(int16_t handle, const void* buffer, uint16_t count) {
-  int host = host_of(handle);
-  if (host < 0) return -1;
+  OpenFile* file = file_of(handle);
+  if (!file) return -1;
   const auto* bytes = static_cast<const char*>(buffer);
   int32_t done = 0;
   while (done < count) {
-    ssize_t put = write(host, bytes + done, count - done);
+    ssize_t put = pwrite(file->host, bytes + done, count - done, file->position + done);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return done > 0 ? done : -1;
+    if (put <= 0) break;
     done += static_cast<int32_t>(put);
   }
-  return done;
+  file->position += done;
+  return done > 0 || count == 0 ? done : -1;
 }
 
 int16_t dos_delete(const char* dos_name) {
   std::optional<Translated> where = translate(dos_name ? dos_name : "");
   if (!where) return dos_path_not_found;
   if (where->last.empty()) return dos_access_denied;
-  std::string path = join(where->folder, {match_entry(where->folder, where->last)});
-  return unlink(path.c_str()) == 0 ? 0 : dos_error(errno, where->folder);
+  int result = on_entry(*where, [](const std::string& path) { return unlink(path.c_str()); });
+  return result == 0 ? 0 : dos_error(errno, where->folder);
 }
 
 int16_t dos_find_first(const char* dos_name, uint16_t attributes) {

@@ -10,10 +10,14 @@
 // component is matched case-blind against the entries that exist (an exact
 // match first, else the first case-blind match in byte order), and a new file
 // keeps the name as given. Device names (PRN, AUX, CON, NUL) are plain files.
+// A lookup costs the same in a folder of any size (platform/folder_listing.h),
+// and opening an existing file by its exact name costs one host open.
 //
 // Handles are small positive numbers from 5 up, kept in a table of at most
-// 250 open files; no other host descriptor can be reached through them.
-// Errors are negative DOS error codes.
+// 250 open files; no other host descriptor can be reached through them. Each
+// handle keeps its own file position; reads and writes are positioned host
+// transfers, so a seek from the start or the current position costs no host
+// call. Errors are negative DOS error codes.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +31,7 @@ enum DosError : int16_t {
   dos_access_denied = -5,
   dos_invalid_handle = -6,
   dos_general_failure = -31,  // any other host error (I/O error, bad seek)
+  dos_file_exists = -80,
 };
 
 enum class DosAccess { read_only, write_only, read_write };
@@ -52,6 +57,9 @@ int16_t dos_open(const char* dos_name, DosAccess access);
 // Creates the file (emptying it when it exists), open for reading and writing;
 // `permission` is the host mode of a new file, for example 0644.
 int16_t dos_create(const char* dos_name, unsigned permission);
+// The same for a file that does not exist yet: dos_file_exists when the name
+// stands for an existing entry.
+int16_t dos_create_new(const char* dos_name, unsigned permission);
 int16_t dos_close(int16_t handle);
 // Returns the new position from the start of the file, or a negative error.
 int32_t dos_seek(int16_t handle, int32_t offset, DosSeek origin);

@@ -1,8 +1,10 @@
 // The per-security step of the rating reports (rate_security: load_price_history,
 // compute_indicators(0), evaluate_rules for the latest day) and the whole pass over a
-// security list of 10,000 synthetic securities, next to the time it takes
-// just to read the same files' bytes. The per_security counters are seconds
-// per security ("54u" is 54 microseconds).
+// security list of 10,000 synthetic securities, next to the floor: a plain
+// POSIX reader in the same process that opens each of the same price files,
+// reads it whole with one read and closes it. A second reader takes the same
+// files block by block through the DOS file layer. The per_security counters
+// are seconds per security ("54u" is 54 microseconds).
 //
 // Build with -DZEL_BENCHMARKS=ON (an optimised build without sanitizers
 // gives the figures that matter) and run engine_pipeline_bench. Writing the
@@ -10,6 +12,9 @@
 // written there once and kept for later runs.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -34,7 +39,8 @@ constexpr int market_size = 10000;
 struct Market {
   std::string folder;
   bool kept = false;
-  std::vector<std::string> tickers;  // active stocks, in key order
+  std::vector<std::string> tickers;     // active stocks, in key order
+  std::vector<std::string> host_files;  // their price files' host paths
 
   Market() {
     const char* keep = std::getenv("ZEL_BENCH_MARKET");
@@ -60,6 +66,11 @@ struct Market {
       if (is_rated(record)) tickers.push_back(key);
     }
     close_security_list();
+    for (const std::string& ticker : tickers) {
+      char name[price_file_name_size];
+      price_file_name(data_file("").c_str(), ticker.c_str(), name);
+      host_files.push_back(host_path(name).value_or(""));
+    }
   }
   ~Market() {
     if (!kept) std::filesystem::remove_all(folder);
@@ -80,7 +91,7 @@ float analyse(const char* ticker) {
   return up;
 }
 
-// Every block of a security's price file.
+// Every block of a security's price file, through the DOS file layer.
 int64_t read_price_file(const char* ticker) {
   char name[price_file_name_size];
   price_file_name(data_file("").c_str(), ticker, name);
@@ -186,13 +197,34 @@ int64_t read_rated_file(const char* key, const SecurityRecord& record) {
 }
 
 void whole_pass(benchmark::State& state) { walk_market(state, rate_record); }
-void bare_read(benchmark::State& state) { walk_market(state, read_rated_file); }
+void layer_read(benchmark::State& state) { walk_market(state, read_rated_file); }
+
+// The floor: open, one read of the whole file (the demo's files are far
+// below the buffer's size), close, over the same files in the same order.
+void plain_read(benchmark::State& state) {
+  const std::vector<std::string>& files = market().host_files;
+  static char buffer[1 << 16];
+  int64_t securities = 0;
+  for (auto _ : state) {
+    for (const std::string& file : files) {
+      int host = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      if (host < 0) continue;
+      benchmark::DoNotOptimize(read(host, buffer, sizeof buffer));
+      close(host);
+      ++securities;
+    }
+  }
+  state.counters["per_security"] =
+      benchmark::Counter(static_cast<double>(securities),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 
 BENCHMARK(load_only)->Unit(benchmark::kMicrosecond);
 BENCHMARK(indicators_and_rules)->Unit(benchmark::kMicrosecond);
 BENCHMARK(per_security_pipeline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(whole_pass)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(bare_read)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(plain_read)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(layer_read)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

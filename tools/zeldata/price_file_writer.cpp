@@ -1,5 +1,6 @@
 #include "tools/zeldata/price_file_writer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -31,13 +32,15 @@ std::vector<uint8_t> file_image(const char* symbol, const PriceHeader& header, c
   return image;
 }
 
-bool write_image(const std::string& name, const std::vector<uint8_t>& image) {
-  int16_t handle = dos_create(name.c_str(), 0644);
-  if (handle <= 0) return false;
+// The image in as few writes as the block transfers allow, into the file
+// open on `handle`, which is closed.
+bool write_image(int16_t handle, const std::vector<uint8_t>& image) {
+  const int blocks = static_cast<int>(image.size() / block_size);
   bool written = true;
-  for (size_t b = 0; written && b < image.size() / block_size; ++b) {
-    written = write_block(handle, static_cast<int16_t>(b + 1), image.data() + b * block_size) ==
-              block_size;
+  for (int first = 0; written && first < blocks; first += max_blocks_moved) {
+    int count = std::min(max_blocks_moved, blocks - first);
+    written = write_blocks(handle, static_cast<int16_t>(first + 1), count,
+                           image.data() + static_cast<size_t>(first) * block_size) == count * block_size;
   }
   return dos_close(handle) == 0 && written;
 }
@@ -47,8 +50,18 @@ bool write_image(const std::string& name, const std::vector<uint8_t>& image) {
 bool write_price_history(const char* file_name, const char* symbol, const PriceHeader& header,
                          const char* type, const char* market, const std::vector<PricedDay>& days,
                          std::string& error) {
+  std::vector<uint8_t> image = file_image(symbol, header, type, market, days);
+  // A new file is written in place: there is no old file to keep.
+  int16_t handle = dos_create_new(file_name, 0644);
+  if (handle > 0 && write_image(handle, image)) return true;
+  if (handle != dos_file_exists) {
+    if (handle > 0) dos_delete(file_name);
+    error = "cannot write " + shown_path(file_name);
+    return false;
+  }
   std::string temporary = temporary_name(file_name);
-  if (!write_image(temporary, file_image(symbol, header, type, market, days))) {
+  handle = dos_create(temporary.c_str(), 0644);
+  if (handle <= 0 || !write_image(handle, image)) {
     dos_delete(temporary.c_str());
     error = "cannot write " + shown_path(temporary);
     return false;

@@ -1,8 +1,9 @@
 // Writing a whole price history file (layout in engine/price_file.h): the
 // header, then a record for every weekday from the first to the last day,
-// zero where no values are given. The file is built under a temporary name
-// in the same folder and renamed over the old one only when complete, so a
-// failure leaves the old file as it was.
+// zero where no values are given. A file that exists is rebuilt under a
+// temporary name in the same folder and renamed over the old one only when
+// complete, so a failure leaves the old file as it was; a new file is
+// written in place, and removed again when that fails.
 #pragma once
 
 #include <string>
