@@ -76,7 +76,8 @@ class LoadedBlocks {
     return bytes_;
   }
 
-  // What stays valid until the next call or the end of the load.
+  // Block `block` as FileBlocks gives it; its bytes stay valid until the
+  // next call.
   const uint8_t* block(int16_t block) {
     const int32_t start = block_start(block);
     const bool known = start >= first_start() &&
@@ -90,7 +91,8 @@ class LoadedBlocks {
     const int32_t from = start - first_start();
     const int32_t there = std::clamp<int32_t>(held_ - from, 0, block_size);
     if (there == block_size) return bytes_ + from;
-    // The last block read holds the file's last bytes; zero blocks added since follow them.
+    // A block held in part holds the file's last bytes; the zeros the load
+    // added follow them.
     if (there > 0) std::memcpy(partial_, bytes_ + from, static_cast<size_t>(there));
     std::memset(partial_ + there, 0, static_cast<size_t>(block_size - there));
     return partial_;
@@ -104,23 +106,18 @@ class LoadedBlocks {
 
   // Reads `count` blocks from block `first`. A read that comes short has met
   // the end of the file (an error counts as the end where it happened); one
-  // that got nothing may have started past it.
+  // that got nothing may have started past it, which for the blocks held
+  // comes to the same: none is there whole.
   void take(int16_t first, int count) {
     first_ = first;
     held_ = std::max<int32_t>(read_blocks(handle_, first, count, bytes_), 0);
-    if (held_ == count * block_size) {
-      size_ = -1;
-    } else if (held_ > 0 || first == 1) {
-      size_ = first_start() + held_;
-    } else {
-      size_ = std::min(dos_seek(handle_, 0, DosSeek::from_end), first_start());
-    }
+    size_ = held_ < count * block_size ? first_start() + held_ : -1;
   }
 
   int16_t handle_;
   int16_t first_ = 1;   // the first block held
   int32_t held_ = 0;    // bytes held from the start of block first_ on
-  int32_t size_ = -1;   // the file's size once a read met its end, else -1
+  int32_t size_ = -1;   // where the file ends once a read met its end, else -1
   uint8_t bytes_[first_read_blocks * block_size];
   uint8_t partial_[block_size];
 };
@@ -145,7 +142,8 @@ DayRecord read_record(bool reread, Blocks& blocks, CurrentBlock& current, Record
 // The block a reader went to last becomes the cache's.
 void keep_in_cache(const CurrentBlock& current) {
   price_cache.block = current.block;
-  if (current.bytes && current.bytes != price_cache.bytes) std::memcpy(price_cache.bytes, current.bytes, block_size);
+  if (current.bytes && current.bytes != price_cache.bytes)
+    std::memcpy(price_cache.bytes, current.bytes, block_size);
 }
 
 PriceDay price_day_of(const DayRecord& record) {
@@ -216,7 +214,8 @@ class WeekdayWalk {
 };
 
 // Fills the window from slot 345 down; false when no slot could be filled.
-// `current` is the cache as the walk leaves it.
+// `current` is the cache as the walk leaves it. Flattened: the decoding and
+// the price conversions of every day loaded are inlined into the walk.
 [[gnu::flatten]] bool fill_window(LoadedBlocks& blocks, int first_day, CurrentBlock& current) {
   int slot = PriceWindow::slots - 1;
   for (WeekdayWalk walk(analysis_date, first_day); slot >= 0; walk.step_back()) {

@@ -8,10 +8,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/price_file.h"
+#include "engine/trading_days.h"
 #include "files/blocks.h"
 #include "lib/sysparms.h"
 #include "platform/dos_files.h"
@@ -372,6 +376,155 @@ TEST_F(PriceHistoryTest, AReadOnlyFolderStillLoadsAndIsNotExtended) {
                                fs::perms::others_read | fs::perms::others_exec);
   analysis_date = monday + 7 * 30;
   EXPECT_EXIT(load_read_only(folder_, size), ::testing::ExitedWithCode(0), "");
+}
+
+// The load as the file layout describes it, one day and one block at a time
+// through read_price_day, into `window`: what the load, which reads the file
+// in as few reads as it can, must give, window and file alike.
+int16_t load_day_by_day(const std::string& dos_name, PriceWindow& window) {
+  int16_t handle = dos_open(dos_name.c_str(), DosAccess::read_write);
+  if (handle <= 0) handle = dos_open(dos_name.c_str(), DosAccess::read_only);
+  if (handle <= 0) return -1;
+  uint8_t block[block_size] = {};
+  read_block(handle, 1, block);
+  PriceHeader header;
+  decode_price_header(block, header);
+  int16_t result = 0;
+  if (analysis_date < header.first_day) {
+    result = -2;
+  } else if (header.first_day == header.last_day) {
+    result = -3;
+  } else {
+    read_price_day(false, 0, 0, 0);
+    int slot = PriceWindow::slots - 1;
+    for (int day = analysis_date; slot >= 0; --day) {
+      if (day < header.first_day && slot == PriceWindow::slots - 1) {
+        result = -2;
+        break;
+      }
+      if (day_code(day) >= 5) continue;
+      PriceDay values;
+      if (day >= header.first_day) {
+        values = read_price_day(false, handle, header.first_day, day);
+        if (!(values.close > 0)) continue;
+      }
+      window.high[slot] = values.high;
+      window.low[slot] = values.low;
+      window.close[slot] = values.close;
+      window.volume[slot] = values.volume;
+      window.day[slot--] = static_cast<int16_t>(day);
+    }
+  }
+  dos_close(handle);
+  return result;
+}
+
+// A price file for the load and the day-by-day reading to compare on: its
+// header's days, the weekdays that hold records (from the first day on), the
+// days with no close and the size it is cut to (0: not cut).
+struct FileShape {
+  const char* what;
+  int first, last, written_last;
+  int no_close_every;  // every n-th weekday has a zero close (0: none)
+  uintmax_t cut_to;
+  int analysis;
+};
+
+std::string bytes_of(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(PriceHistoryTest, TheLoadGivesWhatReadingDayByDayGives) {
+  const FileShape shapes[] = {
+      {"within the first read", monday - 700, monday + 60, monday + 60, 0, 0, monday + 11},
+      {"long: the window lies past the first read", monday - 3000, monday + 60, monday + 60, 0, 0,
+       monday + 11},
+      {"many days without a close: the walk reads on", monday - 3000, monday + 60, monday + 60, 2, 0,
+       monday + 11},
+      {"cut inside a block", monday - 700, monday + 60, monday + 60, 0, 512 * 10 + 100, monday + 60},
+      {"cut at a block's end", monday - 700, monday + 60, monday + 60, 0, 512 * 10, monday + 60},
+      {"header days far past the records", monday - 700, monday + 1400, monday, 0, 0, monday + 1400},
+      {"header days far past the file's end", monday - 700, monday + 1400, monday + 1400, 0,
+       512 * 18 + 300, monday + 1400},
+      {"long, cut past the first read", monday - 3000, monday + 60, monday + 60, 0, 512 * 40 + 200,
+       monday + 11},
+      {"long, cut inside the first read", monday - 3000, monday + 60, monday + 60, 0, 512 * 20 + 7,
+       monday + 11},
+      {"only the header", monday - 700, monday + 60, monday + 60, 0, 512, monday + 11},
+      {"half a header", monday - 700, monday + 60, monday + 60, 0, 50, monday + 11},
+      {"the analysis date before the first day", monday - 700, monday + 60, monday + 60, 0, 0,
+       monday - 800},
+      {"the analysis date far past the end", monday - 700, monday + 60, monday + 60, 0, 0,
+       monday + 7000},
+  };
+  system_parameters.holidays[0] = monday + 3;
+  system_parameters.holidays[1] = monday - 2000;
+  for (const FileShape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    write_file("IBM.DAT", "IBM", shape.first, shape.last, [&](int day, uint8_t* record) {
+      if (day > shape.written_last) return;
+      DayRecord values = record_of(day);
+      if (shape.no_close_every && weekday_index(day) % shape.no_close_every == 0) values.close = {};
+      encode_day_record(record, values);
+    });
+    if (shape.cut_to) fs::resize_file(folder_ + "/IBM.DAT", shape.cut_to);
+    fs::copy_file(folder_ + "/IBM.DAT", folder_ + "/REF.DAT", fs::copy_options::overwrite_existing);
+    analysis_date = static_cast<int16_t>(shape.analysis);
+
+    PriceWindow expected{};
+    price_window = PriceWindow{};
+    int16_t expected_result = load_day_by_day("D:\\REF.DAT", expected);
+    ASSERT_EQ(load("IBM"), expected_result);
+    EXPECT_EQ(std::memcmp(&price_window, &expected, sizeof expected), 0);
+    EXPECT_EQ(bytes_of(folder_ + "/IBM.DAT"), bytes_of(folder_ + "/REF.DAT"));  // the same zero blocks added
+  }
+}
+
+// Read-only, a day past the end reads as zeros and nothing is added, so a
+// block cut short stays short however far the walk started.
+[[noreturn]] void compare_read_only(const std::string& folder) {
+  if (geteuid() == 0 && setuid(65534) != 0) std::_Exit(2);
+  PriceWindow expected{};
+  int16_t expected_result = load_day_by_day("D:\\REF.DAT", expected);
+  int16_t first = 0, last_used = 0;
+  char name[37];
+  price_window = PriceWindow{};
+  bool same = load_price_history("IBM", first, last_used, name) == expected_result &&
+              std::memcmp(&price_window, &expected, sizeof expected) == 0 &&
+              bytes_of(folder + "/IBM.DAT") == bytes_of(folder + "/REF.DAT") &&
+              fs::file_size(folder + "/IBM.DAT") == 512 * 10 + 100;
+  std::_Exit(same ? 0 : 1);
+}
+
+TEST_F(PriceHistoryTest, ReadOnlyTheLoadGivesWhatReadingDayByDayGives) {
+  write_file("IBM.DAT", "IBM", monday - 700, monday + 60);
+  fs::resize_file(folder_ + "/IBM.DAT", 512 * 10 + 100);
+  fs::copy_file(folder_ + "/IBM.DAT", folder_ + "/REF.DAT");
+  const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(folder_ + "/IBM.DAT", read_only);
+  fs::permissions(folder_ + "/REF.DAT", read_only);
+  fs::permissions(folder_, read_only | fs::perms::owner_exec | fs::perms::group_exec |
+                               fs::perms::others_exec);
+  analysis_date = monday + 60;
+  EXPECT_EXIT(compare_read_only(folder_), ::testing::ExitedWithCode(0), "");
+}
+
+// The block cache lives from one load to the next: the load leaves in it the
+// last block it read, which read_price_day then gives without reading.
+TEST_F(PriceHistoryTest, TheLoadLeavesTheLastBlockItReadInTheCache) {
+  write_file("IBM.DAT", "IBM", monday - 3000, monday + 60);
+  analysis_date = monday + 11;
+  ASSERT_EQ(load("IBM"), 0);
+  const int oldest = price_window.day[0];
+  const RecordPlace place = day_record_place(monday - 3000, oldest);
+  std::vector<uint8_t> zeros(block_size, 0);
+  int16_t handle = dos_open("D:\\IBM.DAT", DosAccess::read_write);
+  ASSERT_GT(handle, 0);
+  write_block(handle, place.block, zeros.data());
+  EXPECT_FLOAT_EQ(read_price_day(false, handle, monday - 3000, oldest).close, close_of(oldest));
+  EXPECT_EQ(read_price_day(true, handle, monday - 3000, oldest).close, 0.0f);
+  dos_close(handle);
 }
 
 TEST_F(PriceHistoryTest, ReadPriceDayKeepsItsBlockUntilRereadOrEmptied) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/dos_files.h"
@@ -120,6 +121,29 @@ TEST_F(Blocks, WritingPastTheEndGrowsTheFile) {
   EXPECT_EQ(read_block(handle, 1, got), 512);
   EXPECT_EQ(got[0], 0);  // the gap reads as zeros
   EXPECT_EQ(write_block(handle, 0, block), -1);
+}
+
+TEST_F(Blocks, RunsOfBlocksInOneTransfer) {
+  std::vector<uint8_t> run(3 * block_size);
+  for (size_t k = 0; k < run.size(); ++k) run[k] = static_cast<uint8_t>(k % 253);
+  EXPECT_EQ(write_blocks(handle, 2, 3, run.data()), 3 * block_size);  // blocks 2, 3 and 4
+  EXPECT_EQ(dos_seek(handle, 0, DosSeek::from_end), 4 * block_size);
+  std::vector<uint8_t> got(4 * block_size, 0xEE);
+  EXPECT_EQ(read_blocks(handle, 1, 4, got.data()), 4 * block_size);
+  EXPECT_EQ(got[511], 0);  // block 1 is the gap
+  EXPECT_TRUE(std::equal(run.begin(), run.end(), got.begin() + block_size));
+  std::fill(got.begin(), got.end(), 0xEE);
+  EXPECT_EQ(read_blocks(handle, 3, 4, got.data()), 2 * block_size);  // the file ends after block 4
+  EXPECT_EQ(got[0], run[block_size]);
+  EXPECT_EQ(got[2 * block_size], 0xEE);
+  EXPECT_EQ(read_blocks(handle, 5, 1, got.data()), 0);
+  std::vector<uint8_t> most(max_blocks_moved * block_size);
+  EXPECT_EQ(read_blocks(handle, 1, max_blocks_moved, most.data()), 4 * block_size);
+  EXPECT_EQ(read_blocks(handle, 1, 0, got.data()), -1);
+  EXPECT_EQ(read_blocks(handle, 1, max_blocks_moved + 1, most.data()), -1);
+  EXPECT_EQ(read_blocks(handle, 0, 1, got.data()), -1);
+  EXPECT_EQ(write_blocks(handle, 0, 1, run.data()), -1);
+  EXPECT_EQ(write_blocks(-7, 1, 1, run.data()), -1);
 }
 
 }  // namespace

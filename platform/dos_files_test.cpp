@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -139,6 +141,70 @@ TEST_F(DosFiles, CreateWriteSeekReadClose) {
   EXPECT_EQ(dos_seek(handle, 0, DosSeek::from_end), 0);
   EXPECT_EQ(dos_close(handle), 0);
   EXPECT_FALSE(fs::exists(top / "c/ZEL/DATA/NEW.DAT"));
+}
+
+TEST_F(DosFiles, EachHandleKeepsItsOwnPosition) {
+  int16_t writer = dos_create("C:\\ZEL\\DATA\\POS.DAT", 0644);
+  int16_t reader = dos_open("C:\\ZEL\\DATA\\POS.DAT", DosAccess::read_only);
+  ASSERT_GE(writer, 5);
+  ASSERT_GE(reader, 5);
+  EXPECT_EQ(dos_write(writer, "abcdef", 6), 6);
+  char got[8] = {};
+  EXPECT_EQ(dos_read(reader, got, 2), 2);
+  EXPECT_EQ(std::string(got, 2), "ab");
+  EXPECT_EQ(dos_write(writer, "gh", 2), 2);  // goes on after "abcdef"
+  EXPECT_EQ(dos_read(reader, got, 8), 6);     // goes on after "ab"
+  EXPECT_EQ(std::string(got, 6), "cdefgh");
+  EXPECT_EQ(dos_seek(reader, 0, DosSeek::from_current), 8);
+  EXPECT_EQ(dos_seek(writer, 0, DosSeek::from_current), 8);
+
+  // A refused seek keeps the position; writing past the end leaves zeros.
+  EXPECT_LT(dos_seek(writer, INT32_MAX, DosSeek::from_end), 0);
+  EXPECT_EQ(dos_seek(writer, 2, DosSeek::from_current), 10);
+  EXPECT_EQ(dos_write(writer, "z", 1), 1);
+  EXPECT_EQ(dos_seek(reader, 6, DosSeek::from_start), 6);
+  EXPECT_EQ(dos_read(reader, got, 8), 5);
+  EXPECT_EQ(std::string(got, 5), std::string("gh\0\0z", 5));
+  EXPECT_EQ(dos_close(writer), 0);
+  EXPECT_EQ(dos_close(reader), 0);
+}
+
+// Another process creates, renames and deletes files between the calls; a
+// name that differs only in case from an existing file stands for it.
+TEST_F(DosFiles, NamesStandForWhatTheFolderHoldsAtEachCall) {
+  EXPECT_EQ(host_path("C:\\ZEL\\DATA\\PRICES.DAT"), at("c/ZEL/DATA/PRICES.DAT"));
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::ofstream(top / "c/ZEL/DATA/Prices.Dat") << "other";
+    fs::rename(top / "c/ZEL/DATA/ibm.dat", top / "c/ZEL/DATA/Ibm.Old");
+    fs::remove(top / "c/ZEL/DATA/README");
+    std::_Exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(host_path("C:\\ZEL\\DATA\\PRICES.DAT"), at("c/ZEL/DATA/Prices.Dat"));
+  EXPECT_EQ(dos_open("C:\\ZEL\\DATA\\IBM.DAT", DosAccess::read_only), dos_file_not_found);
+  EXPECT_EQ(dos_delete("C:\\ZEL\\DATA\\README"), dos_file_not_found);
+
+  // Created again, the existing file keeps its name.
+  int16_t handle = dos_create("C:\\ZEL\\DATA\\PRICES.DAT", 0644);
+  ASSERT_GE(handle, 5);
+  EXPECT_EQ(dos_write(handle, "mine", 4), 4);
+  EXPECT_EQ(dos_close(handle), 0);
+  EXPECT_FALSE(fs::exists(top / "c/ZEL/DATA/PRICES.DAT"));
+  EXPECT_EQ(fs::file_size(top / "c/ZEL/DATA/Prices.Dat"), 4u);
+  EXPECT_EQ(dos_create_new("C:\\ZEL\\DATA\\prices.dat", 0644), dos_file_exists);
+  handle = dos_open("C:\\ZEL\\DATA\\IBM.OLD", DosAccess::read_write);
+  EXPECT_GE(handle, 5);
+  EXPECT_EQ(dos_close(handle), 0);
+
+  EXPECT_EQ(dos_delete("C:\\ZEL\\DATA\\PRICES.DAT"), 0);
+  EXPECT_FALSE(fs::exists(top / "c/ZEL/DATA/Prices.Dat"));
+  handle = dos_create_new("C:\\ZEL\\DATA\\PRICES.DAT", 0644);
+  EXPECT_GE(handle, 5);
+  EXPECT_EQ(dos_close(handle), 0);
+  EXPECT_TRUE(fs::exists(top / "c/ZEL/DATA/PRICES.DAT"));
 }
 
 TEST_F(DosFiles, OpenErrorsAreDosCodes) {
