@@ -13,9 +13,11 @@
 
 namespace {
 
-// The changes of a folder's entries that a listing follows, and the events
-// that end the watch of the folder itself.
+// The changes of a folder's entries that a listing follows, and the notices
+// that end it: the folder itself deleted, moved or unmounted, or its watch
+// ended.
 constexpr uint32_t entry_changes = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+constexpr uint32_t watched = entry_changes | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 constexpr uint32_t folder_gone = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
 
 // Past this many folders every listing is dropped and the watching starts
@@ -153,7 +155,7 @@ class Listings {
     if (listings_.size() >= max_listings || watch_of_.size() >= max_listings) restart();
     start();
     if (notices_ < 0) return nullptr;
-    int watch = inotify_add_watch(notices_, folder.c_str(), entry_changes | folder_gone | IN_ONLYDIR);
+    int watch = inotify_add_watch(notices_, folder.c_str(), watched);
     if (watch < 0) return nullptr;
     watch_of_[folder] = watch;
     auto known = listings_.find(watch);
