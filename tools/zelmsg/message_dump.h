@@ -8,6 +8,11 @@
 
 #include "tools/zelmsg/message_source.h"
 
+// Why the open file cannot be a whole message file, or the empty text: it
+// is empty, its last block is short, or its index blocks name blocks the
+// file does not have (a truncated or a foreign file).
+std::string message_file_fault(int16_t handle);
+
 // The messages of the open file in number order. A message whose index line
 // count differs from its stored text lines, or that has only its header
 // line, gets a note in `notes`.

@@ -1,25 +1,21 @@
-// zelmsg: compiles the plain-text source of a message file into the file the
-// help viewer reads, and prints a message file back as source.
-//
-//   zelmsg compile SOURCE OUTPUT   exit 0 done, 1 faults in the source or
-//   zelmsg dump FILE               the file, 2 wrong usage
+#include "tools/zelmsg/zelmsg.h"
+
 #include <cstdio>
 #include <fstream>
-#include <iostream>
 #include <sstream>
-#include <string>
-#include <vector>
 
 #include "platform/dos_files.h"
 #include "tools/zelmsg/message_dump.h"
 #include "tools/zelmsg/message_source.h"
 #include "tools/zelmsg/message_writer.h"
+#include "zel_version.h"
 
 namespace {
 
 const char usage[] =
     "usage: zelmsg compile SOURCE OUTPUT   write the message file of a source text\n"
     "       zelmsg dump FILE               print a message file as source text\n"
+    "       zelmsg --version               print the version\n"
     "The source format is described in msg/README.md.\n";
 
 bool read_text(const std::string& path, std::string& text) {
@@ -43,49 +39,58 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
   return std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
-int compile(const std::string& source, const std::string& output) {
+int compile(const std::string& source, const std::string& output, std::ostream& err) {
   std::string text;
   if (!read_text(source, text)) {
-    std::cerr << "zelmsg: cannot read " << source << "\n";
+    err << "zelmsg: cannot read " << source << "\n";
     return 1;
   }
   std::vector<MessageSource> messages;
   std::vector<std::string> errors;
   if (!parse_message_source(text, source, messages, errors)) {
-    for (const std::string& e : errors) std::cerr << e << "\n";
+    for (const std::string& e : errors) err << e << "\n";
     return 1;
   }
   if (!write_file(output, build_message_file(messages))) {
-    std::cerr << "zelmsg: cannot write " << output << "\n";
+    err << "zelmsg: cannot write " << output << "\n";
     return 1;
   }
   return 0;
 }
 
-int dump(const std::string& file) {
+int dump(const std::string& file, std::ostream& out, std::ostream& err) {
   int16_t handle = open_message_file(file);
   if (handle < 0) {
-    std::cerr << "zelmsg: cannot open " << file << "\n";
+    err << "zelmsg: cannot open " << file << "\n";
+    return 1;
+  }
+  std::string fault = message_file_fault(handle);
+  if (!fault.empty()) {
+    dos_close(handle);
+    err << "zelmsg: " << file << " is not a message file: " << fault << "\n";
     return 1;
   }
   std::vector<std::string> notes;
   std::vector<MessageSource> messages = read_message_file(handle, notes);
   dos_close(handle);
-  for (const std::string& note : notes) std::cerr << "zelmsg: " << file << ": " << note << "\n";
-  std::cout << format_message_source(messages);
+  for (const std::string& note : notes) err << "zelmsg: " << file << ": " << note << "\n";
+  out << format_message_source(messages);
   return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << usage;
+int run_zelmsg(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+  if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
+    out << usage;
     return 0;
   }
-  if (args.size() == 3 && args[0] == "compile") return compile(args[1], args[2]);
-  if (args.size() == 2 && args[0] == "dump") return dump(args[1]);
-  std::cerr << usage;
+  if (words.size() == 1 && words[0] == "--version") {
+    out << "zelmsg " << zel_version << "\n";
+    return 0;
+  }
+  if (words.size() == 3 && words[0] == "compile") return compile(words[1], words[2], err);
+  if (words.size() == 2 && words[0] == "dump") return dump(words[1], out, err);
+  err << usage;
   return 2;
 }
