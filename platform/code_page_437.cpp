@@ -72,6 +72,13 @@ char32_t cp437_to_unicode(uint8_t code) {
   return high_codes[code - 128];
 }
 
+uint8_t cp437_high_code(char32_t c) {
+  for (size_t i = 0; i < high_codes.size(); ++i) {
+    if (high_codes[i] == c) return static_cast<uint8_t>(128 + i);
+  }
+  return 0;
+}
+
 std::string cp437_to_utf8(uint8_t code) {
   char32_t c = cp437_to_unicode(code);
   std::string out;

@@ -20,6 +20,10 @@ char32_t cp437_to_unicode(uint8_t code);
 // The UTF-8 bytes of cp437_to_unicode(code).
 std::string cp437_to_utf8(uint8_t code);
 
+// The code 128 ... 255 whose character is `c`, or 0 when none is (ASCII
+// and the symbols of the control codes are not looked up here).
+uint8_t cp437_high_code(char32_t c);
+
 // The line-drawing pieces of a terminal's alternate character set. Double
 // lines become the single-line piece of the same shape.
 enum class LinePiece : uint8_t {

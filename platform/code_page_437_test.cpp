@@ -44,6 +44,15 @@ TEST(CodePage437, CodesOneTo255AreDistinctPrintableCharacters) {
   }
 }
 
+TEST(CodePage437, HighCodesAreFoundFromTheirCharacters) {
+  for (int code = 128; code < 256; ++code) {
+    EXPECT_EQ(cp437_high_code(cp437_to_unicode(static_cast<uint8_t>(code))), code);
+  }
+  EXPECT_EQ(cp437_high_code(U'A'), 0);
+  EXPECT_EQ(cp437_high_code(U'\u263A'), 0);  // the symbol of code 1
+  EXPECT_EQ(cp437_high_code(U'\u20AC'), 0);  // the euro sign has no code
+}
+
 TEST(CodePage437, AsciiStandInsArePrintable) {
   for (int code = 0; code < 256; ++code) {
     char a = cp437_to_ascii(static_cast<uint8_t>(code));

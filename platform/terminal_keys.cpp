@@ -35,9 +35,7 @@ std::optional<Keystroke> keystroke_for_character(uint32_t c) {
   if (c < 32) return keystroke_for_control(static_cast<uint8_t>(c));
   if (c == 127) return key(backspace_character, backspace_scan);
   if (c < 127) return character_key(static_cast<uint8_t>(c));
-  for (int code = 128; code < 256; ++code) {
-    if (cp437_to_unicode(static_cast<uint8_t>(code)) == c) return key(static_cast<uint8_t>(code), 0);
-  }
+  if (uint8_t code = cp437_high_code(c)) return key(code, 0);
   return std::nullopt;
 }
 

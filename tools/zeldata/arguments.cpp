@@ -30,3 +30,8 @@ Arguments parse_arguments(const std::vector<std::string>& words,
   }
   return arguments;
 }
+
+std::string option_or(const Arguments& arguments, const char* name, const std::string& fallback) {
+  auto found = arguments.options.find(name);
+  return found == arguments.options.end() ? fallback : found->second;
+}

@@ -1,4 +1,6 @@
 // check: the index of the security list and every record's price file.
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "platform/dos_files.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/data_folder.h"
+#include "tools/zeldata/host_files.h"
 #include "tools/zeldata/iso_date.h"
 
 namespace {
@@ -42,13 +45,41 @@ std::string price_file_problem(const char* ticker) {
   return "";
 }
 
+// The records of SECLIST.DAT that hold anything: a new data file and freed
+// records are zeros.
+int stored_records() {
+  std::optional<std::string> path = host_path(data_file("SECLIST.DAT"));
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!path || !read_host_file(*path, bytes, error)) return 0;
+  int count = 0;
+  for (size_t at = 0; at + security_record_length <= bytes.size(); at += security_record_length) {
+    count += std::any_of(bytes.begin() + static_cast<long>(at),
+                         bytes.begin() + static_cast<long>(at + security_record_length),
+                         [](uint8_t b) { return b != 0; });
+  }
+  return count;
+}
+
+std::string lost_index(const char* state, int records) {
+  return std::string("SECLIST.IDX: ") + state + ", but SECLIST.DAT holds " + std::to_string(records) +
+         (records == 1 ? " record" : " records") +
+         ": the index is lost (an add now would overwrite a record); keep a copy of both files";
+}
+
 int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   std::string error;
   if (!use_data_folder(arguments.positional[0], error)) {
     err << "zeldata check: " << error << "\n";
     return exit_failed;
   }
-  if (!data_file_exists("SECLIST.DAT") || !data_file_exists("SECLIST.IDX")) {
+  int records = data_file_exists("SECLIST.DAT") ? stored_records() : 0;
+  if (!data_file_exists("SECLIST.IDX") && records > 0) {
+    out << lost_index("missing", records) << "\n";
+    err << "0 securities, 1 problem\n";
+    return exit_failed;
+  }
+  if (!has_security_list()) {
     err << "zeldata check: no security list in " << arguments.positional[0] << "\n";
     return exit_failed;
   }
@@ -67,6 +98,7 @@ int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     if (!problem.empty()) problems.push_back(std::string(key) + ": " + problem);
   }
   close_security_list();
+  if (securities == 0 && records > 0) problems.push_back(lost_index("the index lists no security", records));
   for (const std::string& problem : problems) out << problem << "\n";
   err << securities << " securities, " << problems.size()
       << (problems.size() == 1 ? " problem\n" : " problems\n");
@@ -79,6 +111,7 @@ const Command check_command{
     "check", "check DIR",
     "Checks the security list of DIR: the structure of its index (SECLIST.IDX)\n"
     "and, for every record, its price file: present, header readable, first day\n"
-    "before last day. Lists each problem on standard output and exits with 1\n"
-    "when there is any.\n",
+    "before last day; and that an index listing no security does not stand\n"
+    "beside a data file holding records (a lost index). Lists each problem on\n"
+    "standard output and exits with 1 when there is any.\n",
     {}, {}, 1, run_check};

@@ -18,13 +18,16 @@ struct Command {
   std::set<std::string> flags;
   size_t positional;  // how many positional arguments it takes
   int (*run)(const Arguments& arguments, std::ostream& out, std::ostream& err);
+  bool more_positional = false;  // the last positional argument may repeat
 };
 
 extern const Command init_command;
 extern const Command add_command;
+extern const Command remove_command;
 extern const Command import_command;
 extern const Command list_command;
 extern const Command show_command;
 extern const Command explain_command;
 extern const Command demo_command;
 extern const Command check_command;
+extern const Command holidays_command;

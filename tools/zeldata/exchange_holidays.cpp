@@ -1,6 +1,10 @@
 #include "tools/zeldata/exchange_holidays.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/trading_days.h"
+#include "lib/dates.h"
 #include "tools/zeldata/iso_date.h"
 
 namespace {
@@ -31,40 +35,70 @@ bool easter(int year, int16_t& day) {
   return checked_date_to_day(year, month, day_of_month, day);
 }
 
-// A fixed date, moved off the weekend.
-void add_observed(std::vector<int16_t>& days, int year, int month, int day_of_month,
-                  bool saturday_to_friday) {
+// A fixed date, moved off the weekend; nothing when it is not made up.
+std::optional<int16_t> observed(int year, int month, int day_of_month, bool saturday_to_friday) {
   int16_t day = 0;
-  if (!checked_date_to_day(year, month, day_of_month, day)) return;
+  if (!checked_date_to_day(year, month, day_of_month, day)) return std::nullopt;
   int weekday = weekday_of_day(day);
   if (weekday == 6) day = static_cast<int16_t>(day + 1);
   if (weekday == 5) {
-    if (!saturday_to_friday) return;
+    if (!saturday_to_friday) return std::nullopt;
     day = static_cast<int16_t>(day - 1);
   }
-  days.push_back(day);
+  return day;
 }
 
-void add_nth(std::vector<int16_t>& days, int year, int month, int weekday, int n) {
+std::optional<int16_t> nth(int year, int month, int weekday, int n) {
   int16_t day = 0;
-  if (nth_weekday(year, month, weekday, n, day)) days.push_back(day);
+  if (!nth_weekday(year, month, weekday, n, day)) return std::nullopt;
+  return day;
+}
+
+std::optional<int16_t> good_friday_of(int year) {
+  int16_t easter_sunday = 0;
+  if (!easter(year, easter_sunday)) return std::nullopt;
+  return static_cast<int16_t>(easter_sunday - 2);
+}
+
+constexpr int monday = 0, thursday = 3;
+
+// The holidays of a year: the eight of the form in its order, then King Day
+// and Juneteenth.
+std::array<std::optional<int16_t>, holiday_count> holidays_of(int year) {
+  return {observed(year, 1, 1, false),
+          nth(year, 2, monday, 3),
+          good_friday_of(year),
+          nth(year, 5, monday, -1),
+          observed(year, 7, 4, true),
+          nth(year, 9, monday, 1),
+          nth(year, 11, thursday, 4),
+          observed(year, 12, 25, true),
+          year >= 1998 ? nth(year, 1, monday, 3) : std::nullopt,
+          year >= 2022 ? observed(year, 6, 19, true) : std::nullopt};
 }
 
 }  // namespace
 
+const std::array<const char*, holiday_count> holiday_word_names = {
+    "New Year's Day", "Washington's Birthday", "Good Friday",   "Memorial Day",
+    "Independence Day", "Labor Day",           "Thanksgiving Day", "Christmas Day",
+    "Other: Martin Luther King Day", "Other: Juneteenth"};
+
 std::vector<int16_t> exchange_holidays(int year) {
-  constexpr int monday = 0, thursday = 3;
   std::vector<int16_t> days;
-  add_observed(days, year, 1, 1, false);
-  if (year >= 1998) add_nth(days, year, 1, monday, 3);
-  add_nth(days, year, 2, monday, 3);
-  int16_t easter_sunday = 0;
-  if (easter(year, easter_sunday)) days.push_back(static_cast<int16_t>(easter_sunday - 2));
-  add_nth(days, year, 5, monday, -1);
-  if (year >= 2022) add_observed(days, year, 6, 19, true);
-  add_observed(days, year, 7, 4, true);
-  add_nth(days, year, 9, monday, 1);
-  add_nth(days, year, 11, thursday, 4);
-  add_observed(days, year, 12, 25, true);
+  for (const std::optional<int16_t>& day : holidays_of(year)) {
+    if (day) days.push_back(*day);
+  }
+  std::sort(days.begin(), days.end());
   return days;
+}
+
+std::array<int16_t, holiday_count> holiday_words(int year) {
+  const int16_t cleared = text_to_day("");
+  std::array<std::optional<int16_t>, holiday_count> days = holidays_of(year);
+  std::array<int16_t, holiday_count> words{};
+  for (size_t i = 0; i < words.size(); ++i) {
+    words[i] = days[i] ? *days[i] : i < other_holiday_1 ? cleared : 0;
+  }
+  return words;
 }

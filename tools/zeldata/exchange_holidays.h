@@ -6,8 +6,25 @@
 // made up).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
-// The holidays of `year` that lie in the range of iso_date.h.
+#include "lib/sysparms.h"
+
+// The holidays of `year` that lie in the range of iso_date.h, in date order.
 std::vector<int16_t> exchange_holidays(int year);
+
+// The ten holiday words of the parameters file for `year`, in the order of
+// the Holiday Designation form: the eight named holidays, then Martin
+// Luther King Day and Juneteenth as the two "Other" dates. A named holiday
+// the exchanges do not close for (New Year's Day on a Saturday) gets the
+// day number of a cleared date, an unused "Other" 0.
+// requires: 1980 <= year <= 2068.
+std::array<int16_t, holiday_count> holiday_words(int year);
+constexpr int first_holiday_year = 1980;
+constexpr int last_holiday_year = 2068;
+
+// The holiday of each word: the form's label, and for the two "Other"
+// dates the holiday they hold.
+extern const std::array<const char*, holiday_count> holiday_word_names;

@@ -5,13 +5,17 @@
 
 #include "engine/price_history.h"
 #include "engine/security_rating.h"
+#include "engine/trading_days.h"
 #include "lib/sysparms.h"
 #include "lib/truncate.h"
 #include "tools/zeldata/commands.h"
+#include "tools/zeldata/cp437_text.h"
 #include "tools/zeldata/csv_text.h"
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/iso_date.h"
+#include "tools/zeldata/price_file_writer.h"
 #include "tools/zeldata/rule_meanings.h"
+#include "tools/zeldata/security_fields.h"
 
 namespace {
 
@@ -55,11 +59,28 @@ void write_rules(int16_t d, std::ostream& out) {
   }
 }
 
+// The window's slots before the file's first day: zeros, not history.
+int slots_before(int16_t first_day) {
+  int slots = 0;
+  while (slots < PriceWindow::slots && price_window.day[static_cast<size_t>(slots)] < first_day) ++slots;
+  return slots;
+}
+
+std::string short_history_note(int16_t first_day) {
+  int missing = slots_before(first_day);
+  if (missing == 0) return "";
+  return "short history: " + std::to_string(PriceWindow::slots - missing) + " of the " +
+         std::to_string(PriceWindow::slots) + " trading days the indicators read lie in the file (from " +
+         day_to_iso(first_day) + "); the averages start late and the ratings rest on less history";
+}
+
 void write_summary(const std::string& symbol, const SecurityRating& rating, std::ostream& out) {
-  out << symbol << "  " << rating.name << "\n"
+  out << symbol << "  " << cp437_to_utf8_text(rating.name) << "\n"
       << "analysis date " << day_to_iso(analysis_date) << ", latest trading day "
       << day_to_iso(price_window.day[PriceWindow::slots - 1]) << ", history "
       << day_to_iso(rating.first_day) << " to " << day_to_iso(rating.last_used_day) << "\n";
+  std::string note = short_history_note(rating.first_day);
+  if (!note.empty()) out << note << "\n";
   const float up = rating.upside_rating, down = rating.downside_rating;
   char line[160];
   std::snprintf(line, sizeof line,
@@ -100,11 +121,39 @@ void write_csv(std::ostream& out) {
   }
 }
 
+// The analysis date: --date, or the last day of the price file; false,
+// with a message, when the file cannot be read or the date lies before it.
+bool choose_date(const Arguments& arguments, const std::string& symbol, int16_t& day, std::ostream& err) {
+  char file_name[price_file_name_size];
+  PriceHeader header;
+  std::string error;
+  if (!price_file_name(data_file("").c_str(), symbol.c_str(), file_name)) {
+    err << "zeldata explain: " << ticker_problem(symbol) << "\n";
+    return false;
+  }
+  PriceFileRead read = read_price_header(file_name, header, error);
+  if (read != PriceFileRead::read) {
+    err << "zeldata explain: " << (read == PriceFileRead::missing ? "cannot open " + shown_path(file_name) : error) << "\n";
+    return false;
+  }
+  if (!arguments.options.count("date")) {
+    day = header.last_day;
+  } else if (day < header.first_day) {
+    err << "zeldata explain: --date " << day_to_iso(day) << " lies before the history of " << symbol
+        << ", which starts " << day_to_iso(header.first_day) << "\n";
+    return false;
+  } else if (int after = weekday_index(day) - weekday_index(header.last_day); after > 5) {
+    err << "warning: --date " << day_to_iso(day) << " lies " << after << " weekdays after the last day of "
+        << symbol << "'s history, " << day_to_iso(header.last_day) << "; the ratings are those of that day\n";
+  }
+  return true;
+}
+
 int run_explain(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   auto date = arguments.options.find("date");
   int16_t day = 0;
-  if (date == arguments.options.end() || !iso_to_day(date->second, day)) {
-    err << "zeldata explain: --date YYYY-MM-DD is required\n";
+  if (date != arguments.options.end() && !iso_to_day(date->second, day)) {
+    err << "zeldata explain: --date wants a date YYYY-MM-DD, not \"" << date->second << "\"\n";
     return exit_usage;
   }
   std::string error;
@@ -112,9 +161,10 @@ int run_explain(const Arguments& arguments, std::ostream& out, std::ostream& err
     err << "zeldata explain: " << error << "\n";
     return exit_failed;
   }
+  const std::string& symbol = arguments.positional[1];
+  if (!choose_date(arguments, symbol, day, err)) return exit_failed;
   if (!load_holidays()) err << "note: no SYSPARMS.IDX in the current folder; no holidays are left out\n";
   analysis_date = day;
-  const std::string& symbol = arguments.positional[1];
   const SecurityRating rating = rate_ticker(symbol.c_str());
   if (rating.outcome != RatingOutcome::rated) {
     err << "zeldata explain: " << symbol << " does not load (" << rating.load_result
@@ -122,6 +172,8 @@ int run_explain(const Arguments& arguments, std::ostream& out, std::ostream& err
     return exit_failed;
   }
   if (arguments.flags.count("csv")) {
+    std::string note = short_history_note(rating.first_day);
+    if (!note.empty()) err << "note: " << note << "\n";
     write_csv(out);
   } else {
     write_summary(symbol, rating, out);
@@ -132,12 +184,15 @@ int run_explain(const Arguments& arguments, std::ostream& out, std::ostream& err
 }  // namespace
 
 const Command explain_command{
-    "explain", "explain DIR SYMBOL --date YYYY-MM-DD [--csv]",
+    "explain", "explain DIR SYMBOL [--date YYYY-MM-DD] [--csv]",
     "Loads the price history of SYMBOL as the reports do for the analysis date\n"
-    "(holidays from SYSPARMS.IDX in the current folder when there is one),\n"
+    "(--date, or the last day of its price file; holidays from SYSPARMS.IDX in\n"
+    "the current folder when there is one),\n"
     "computes the indicators and evaluates the rules. Prints the upside, neutral\n"
     "and downside ratings of the latest day and, for each of the last ten days,\n"
-    "the rules that fired: slot, identifier, likelihood code and meaning.\n"
+    "the rules that fired: slot, identifier, likelihood code and meaning. A date\n"
+    "before the history is refused, one more than a week after it warned of; a\n"
+    "window reaching before the history's first day is flagged (short history).\n"
     "--csv  instead one row per day offset 0 to 165: the window's day, prices and\n"
     "       volume, every indicator series, the three ratings and the fifteen rule\n"
     "       identifiers joined by ';' (ratings and identifiers from offset 4 on).\n"

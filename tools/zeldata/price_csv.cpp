@@ -4,20 +4,48 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
-#include <optional>
+#include <map>
+#include <string_view>
 
 #include "engine/trading_days.h"
 #include "tools/zeldata/iso_date.h"
+#include "tools/zeldata/price_numbers.h"
+#include "tools/zeldata/security_fields.h"
 
 namespace {
 
-enum Column { date_column, high_column, low_column, close_column, volume_column, column_count };
-constexpr std::array<const char*, column_count> column_names = {"Date", "High", "Low", "Close",
-                                                               "Volume"};
-const char* const weekday_names[] = {"Monday",   "Tuesday", "Wednesday", "Thursday",
-                                     "Friday",   "Saturday", "Sunday"};
+enum Column { date_column, high_column, low_column, close_column, volume_column, adjusted_column,
+              symbol_column, column_count };
+constexpr int value_columns = adjusted_column + 1;  // the columns a row's values come from
 
-std::vector<std::string> split_fields(const std::string& line) {
+struct ColumnKind {
+  const char* caption;
+  std::vector<std::string_view> names;  // normalised, the preferred first
+};
+const std::array<ColumnKind, column_count> column_kinds = {{
+    {"Date", {"date"}},
+    {"High", {"high"}},
+    {"Low", {"low"}},
+    {"Close (or Close/Last, Last, Price)", {"close", "closelast", "last", "price"}},
+    {"Volume (or Vol.)", {"volume", "vol"}},
+    {"Adj Close", {"adjclose", "adjustedclose"}},
+    {"Symbol", {"symbol", "ticker"}},
+}};
+
+const char* const weekday_names[] = {"Monday",   "Tuesday",  "Wednesday", "Thursday",
+                                     "Friday",   "Saturday", "Sunday"};
+constexpr size_t skipped_lines_kept = 5;
+
+// A column name in lower case without blanks, dots, slashes or stars.
+std::string normalised(std::string_view name) {
+  std::string text;
+  for (unsigned char c : name) {
+    if (std::isalnum(c)) text += static_cast<char>(std::tolower(c));
+  }
+  return text;
+}
+
+std::vector<std::string> split_fields(std::string_view line, char separator) {
   std::vector<std::string> fields(1);
   bool quoted = false;
   for (size_t i = 0; i < line.size(); ++i) {
@@ -27,7 +55,7 @@ std::vector<std::string> split_fields(const std::string& line) {
       ++i;
     } else if (c == '"') {
       quoted = !quoted;
-    } else if (c == ',' && !quoted) {
+    } else if (c == separator && !quoted) {
       fields.emplace_back();
     } else if (c != '\r') {
       fields.back() += c;
@@ -41,48 +69,92 @@ std::vector<std::string> split_fields(const std::string& line) {
   return fields;
 }
 
-bool same_blind(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i]; ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+// The separator the header uses most outside quotes: comma, semicolon or tab.
+char header_separator(std::string_view line) {
+  std::map<char, int> counts;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    else if (!quoted && (c == ',' || c == ';' || c == '\t')) ++counts[c];
   }
-  return i == a.size() && b[i] == 0;
+  char best = ',';
+  for (char c : {';', '\t'}) {
+    if (counts[c] > counts[best]) best = c;
+  }
+  return best;
 }
 
-// Decimal digits with an optional point and fraction, read exactly in
-// ten-thousandths (the fifth decimal rounds).
-std::optional<StoredPrice> parse_price(const std::string& text) {
-  size_t point = text.find('.');
-  std::string whole = text.substr(0, point);
-  std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
-  if ((whole.empty() && fraction.empty()) || whole.size() > 5) return std::nullopt;
-  for (char c : whole + fraction) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+std::string at_line(int line) { return "line " + std::to_string(line) + ": "; }
+
+struct Header {
+  std::array<size_t, column_count> index{};
+  std::array<std::string, column_count> names;  // as the file writes them
+  size_t width = 0;                              // fields a row needs
+  char separator = ',';
+  int line = 0;
+
+  bool has(int column) const { return index[static_cast<size_t>(column)] != std::string::npos; }
+  std::string at(int line_number, int column) const {
+    return "line " + std::to_string(line_number) + ", column " + names[static_cast<size_t>(column)] + ": ";
   }
-  int64_t units = 0;
-  for (char c : whole) units = units * 10 + (c - '0');
-  int64_t part = 0;
-  for (size_t i = 0; i < 4; ++i) part = part * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
-  if (fraction.size() > 4 && fraction[4] >= '5') ++part;
-  units = units * 10000 + part;
-  if (units > 32767 * 10000LL + 9999) return std::nullopt;
-  return StoredPrice{static_cast<int16_t>(units / 10000), static_cast<int16_t>(units % 10000)};
+};
+
+bool read_header(std::string_view text, int line, const CsvOptions& options, Header& header,
+                 std::string& error) {
+  header.line = line;
+  header.separator = header_separator(text);
+  std::vector<std::string> fields = split_fields(text, header.separator);
+  std::vector<std::string> keys;
+  for (const std::string& field : fields) keys.push_back(normalised(field));
+  for (int c = 0; c < column_count; ++c) {
+    size_t& found = header.index[static_cast<size_t>(c)];
+    found = std::string::npos;
+    for (std::string_view name : column_kinds[static_cast<size_t>(c)].names) {
+      for (size_t i = 0; i < keys.size() && found == std::string::npos; ++i) {
+        if (keys[i] == name) found = i;
+      }
+    }
+    if (found != std::string::npos) header.names[static_cast<size_t>(c)] = fields[found];
+  }
+  std::string missing;
+  for (int c = date_column; c <= volume_column; ++c) {
+    if (!header.has(c)) missing += (missing.empty() ? "" : ", ") + std::string(column_kinds[static_cast<size_t>(c)].caption);
+  }
+  if (!missing.empty()) {
+    error = at_line(line) + "the header has no " + missing +
+            " column; a price file needs Date, High, Low, Close and Volume columns (any order, any "
+            "case)";
+    if (!header.has(close_column) && header.has(adjusted_column)) error += "; --adjusted takes the close from Adj Close";
+    return false;
+  }
+  if (options.adjusted && !header.has(adjusted_column)) {
+    error = at_line(line) + "the header has no Adj Close column, which --adjusted reads";
+    return false;
+  }
+  int last = options.adjusted ? adjusted_column : volume_column;
+  for (int c = date_column; c <= last; ++c) header.width = std::max(header.width, header.index[static_cast<size_t>(c)] + 1);
+  if (header.has(symbol_column)) header.width = std::max(header.width, header.index[symbol_column] + 1);
+  return true;
 }
 
-// Whole shares; a fraction of zeros ("1200.0") is accepted.
-std::optional<uint64_t> parse_volume(const std::string& text) {
-  size_t point = text.find('.');
-  std::string whole = text.substr(0, point);
-  if (whole.empty() || whole.size() > 18) return std::nullopt;
-  uint64_t value = 0;
-  for (char c : whole) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
-  if (point != std::string::npos && text.find_first_not_of('0', point + 1) != std::string::npos)
-    return std::nullopt;
-  return value;
+// One data line: its values by column, and its security.
+struct Row {
+  int line = 0;
+  size_t security = 0;
+  std::array<std::string, value_columns> values;
+};
+
+struct DatedRecord {
+  int16_t day;
+  int line;
+  DayRecord record;
+};
+
+std::string units_text(int64_t units) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%lld.%04lld", static_cast<long long>(units / price_units),
+                static_cast<long long>(units % price_units));
+  return text;
 }
 
 uint64_t divided(uint64_t volume, uint64_t divisor) { return (volume + divisor / 2) / divisor; }
@@ -93,143 +165,255 @@ uint64_t suggested_divisor(uint64_t largest) {
   return divisor;
 }
 
-std::string line_text(int line) { return "line " + std::to_string(line) + ": "; }
+class Reader {
+ public:
+  Reader(const CsvOptions& options, PriceCsv& csv, std::string& error)
+      : options_(options), csv_(csv), error_(error) {}
 
-std::string price_error(int line, const char* column, const std::string& text) {
-  return line_text(line) + column + " \"" + text + "\" is not a price from 0 to 32767.9999";
-}
-
-std::string price_text(StoredPrice price) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d.%04d", price.whole, price.fraction);
-  return text;
-}
-
-struct Header {
-  std::array<size_t, column_count> index{};
-  size_t width = 0;  // fields a row needs
-};
-
-bool read_header(const std::vector<std::string>& fields, int line, Header& header,
-                 std::string& error) {
-  std::string missing;
-  for (int c = 0; c < column_count; ++c) {
-    size_t found = fields.size();
-    for (size_t i = 0; i < fields.size() && found == fields.size(); ++i) {
-      if (same_blind(fields[i], column_names[c])) found = i;
+  bool read(std::istream& in) {
+    csv_ = PriceCsv{};
+    if (!read_lines(in)) return false;
+    if (!choose_date_format()) return false;
+    std::vector<std::vector<DatedRecord>> records(csv_.securities.size());
+    for (const Row& row : rows_) {
+      DatedRecord record{};
+      if (!read_row(row, record)) return false;
+      records[row.security].push_back(record);
     }
-    if (found == fields.size()) missing += (missing.empty() ? "" : ", ") + std::string(column_names[c]);
-    header.index[c] = found;
-    header.width = std::max(header.width, found + 1);
-  }
-  if (!missing.empty()) error = line_text(line) + "the header has no " + missing + " column";
-  return missing.empty();
-}
-
-// One row into `day` and the undivided volume.
-bool read_row(const std::vector<std::string>& fields, int line, const Header& header,
-              PricedDay& day, uint64_t& volume, std::string& error) {
-  if (fields.size() < header.width) {
-    error = line_text(line) + "expected at least " + std::to_string(header.width) + " fields, found " +
-            std::to_string(fields.size());
-    return false;
-  }
-  const std::string& date = fields[header.index[date_column]];
-  if (!iso_to_day(date, day.day)) {
-    error = line_text(line) + "date \"" + date + "\" is not a date YYYY-MM-DD from 1900-01-01 to 2069-09-16";
-    return false;
-  }
-  int weekday = weekday_of_day(day.day);
-  if (weekday >= 5) {
-    error = line_text(line) + date + " is a " + weekday_names[weekday] +
-            "; the price file holds weekdays only";
-    return false;
-  }
-  StoredPrice* prices[] = {&day.record.high, &day.record.low, &day.record.close};
-  for (int c = high_column; c <= close_column; ++c) {
-    const std::string& text = fields[header.index[c]];
-    std::optional<StoredPrice> price = parse_price(text);
-    if (!price) {
-      error = price_error(line, column_names[c], text);
+    if (overflow_line_ != 0) {
+      error_ = header_.at(overflow_line_, volume_column) + "volume " + std::to_string(overflow_volume_) +
+               " does not fit the 24-bit field (at most " + std::to_string(max_stored_volume) +
+               ") after dividing by " + std::to_string(options_.volume_divisor) + "; try --volume-divisor " +
+               std::to_string(suggested_divisor(largest_volume_));
       return false;
     }
-    *prices[c - high_column] = *price;
+    for (size_t s = 0; s < records.size(); ++s) {
+      if (!sort_days(records[s], csv_.securities[s])) return false;
+    }
+    return true;
   }
-  if (day.record.high.whole == unfilled_high_whole) {
-    error = line_text(line) + "a high of " + price_text(day.record.high) +
-            " cannot be stored: a whole part of 8224 marks an unfilled record";
+
+ private:
+  bool read_lines(std::istream& in) {
+    std::string text;
+    int line = 0;
+    bool have_header = false;
+    std::map<std::string, size_t> security_of;
+    while (std::getline(in, text)) {
+      ++line;
+      if (line == 1) {
+        if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+        if (text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0) {
+          error_ = at_line(1) + "the file is UTF-16 text; save it as UTF-8 or plain ASCII CSV";
+          return false;
+        }
+      }
+      if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+      if (!have_header) {
+        if (!read_header(text, line, options_, header_, error_)) return false;
+        csv_.symbol_column = header_.has(symbol_column);
+        if (!csv_.symbol_column) csv_.securities.emplace_back();
+        have_header = true;
+        continue;
+      }
+      std::vector<std::string> fields = split_fields(text, header_.separator);
+      if (fields.size() < header_.width) {
+        error_ = at_line(line) + std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +
+                 " where the header's columns need " + std::to_string(header_.width) +
+                 "; complete the row or remove it";
+        return false;
+      }
+      Row row;
+      row.line = line;
+      bool missing = false;
+      int last = options_.adjusted ? adjusted_column : volume_column;
+      for (int c = date_column; c <= last; ++c) {
+        row.values[static_cast<size_t>(c)] = fields[header_.index[static_cast<size_t>(c)]];
+        missing = missing || is_missing_value(row.values[static_cast<size_t>(c)]);
+      }
+      if (csv_.symbol_column) {
+        const std::string& symbol = fields[header_.index[symbol_column]];
+        std::string problem = ticker_problem(symbol);
+        if (!problem.empty()) {
+          error_ = header_.at(line, symbol_column) + problem;
+          return false;
+        }
+        auto [place, added] = security_of.emplace(symbol, csv_.securities.size());
+        if (added) csv_.securities.push_back(CsvSecurity{symbol, {}});
+        row.security = place->second;
+      }
+      if (missing) {
+        if (csv_.skipped_lines.size() < skipped_lines_kept) csv_.skipped_lines.push_back(line);
+        ++csv_.skipped_rows;
+        continue;
+      }
+      rows_.push_back(std::move(row));
+    }
+    if (!have_header) {
+      error_ = "line 1: no header line naming Date, High, Low, Close and Volume";
+      return false;
+    }
+    if (rows_.empty()) {
+      error_ = at_line(line + 1) + "no price rows after the header";
+      if (csv_.skipped_rows > 0) error_ += " (every row has a missing value)";
+      return false;
+    }
+    return true;
+  }
+
+  bool choose_date_format() {
+    if (options_.date_format) {
+      csv_.date_format = *options_.date_format;
+      return true;
+    }
+    std::vector<std::string_view> dates;
+    for (const Row& row : rows_) dates.push_back(row.values[date_column]);
+    DateDetection detection = detect_date_format(dates);
+    if (detection.format) {
+      csv_.date_format = *detection.format;
+      return true;
+    }
+    if (detection.fitting.size() > 1) {
+      std::string both;
+      for (DateFormat format : detection.fitting) {
+        both += (both.empty() ? "" : " or ") + std::string("--date-format ") + date_format_picture(format);
+      }
+      error_ = header_.at(rows_.front().line, date_column) + "the dates read both as " +
+               date_format_picture(detection.fitting[0]) + " and as " + date_format_picture(detection.fitting[1]) +
+               " (no day is above 12); give " + both;
+      return false;
+    }
+    const Row& row = rows_[detection.failing];
+    const std::string& text = row.values[date_column];
+    if (!detection.tried) {
+      error_ = header_.at(row.line, date_column) + "\"" + text + "\" is not a date of the forms " +
+               date_format_pictures() + "; save the dates in one of them";
+    } else if (detection.failing == 0) {
+      error_ = header_.at(row.line, date_column) + "\"" + text + "\" is not a valid date " +
+               date_format_picture(*detection.tried) + " from 1900 to 2069-09-16";
+    } else {
+      error_ = header_.at(row.line, date_column) + "\"" + text + "\" does not read as " +
+               date_format_picture(*detection.tried) + ", the form of the dates before it (from 1900 to " +
+               "2069-09-16); correct it, or give --date-format when the file mixes forms";
+    }
     return false;
   }
-  if (day.record.low.whole * 10000 + day.record.low.fraction >
-      day.record.high.whole * 10000 + day.record.high.fraction) {
-    error = line_text(line) + "low " + price_text(day.record.low) + " is above high " +
-            price_text(day.record.high);
+
+  bool price(const Row& row, int column, int64_t& units) {
+    const std::string& text = row.values[static_cast<size_t>(column)];
+    std::optional<int64_t> value = parse_price_units(text, options_.decimal_comma);
+    if (value) {
+      units = *value;
+      return true;
+    }
+    error_ = header_.at(row.line, column) + "\"" + text + "\" is not a price from 0 to 32767.9999";
+    if (!options_.decimal_comma && text.find(',') != std::string::npos) {
+      error_ += "; for a decimal comma give --decimal-comma";
+    } else if (options_.decimal_comma && text.find('.') != std::string::npos) {
+      error_ += " with a decimal comma (--decimal-comma)";
+    }
     return false;
   }
-  const std::string& text = fields[header.index[volume_column]];
-  std::optional<uint64_t> shares = parse_volume(text);
-  if (!shares) {
-    error = line_text(line) + "volume \"" + text + "\" is not a whole number of shares";
-    return false;
+
+  bool read_row(const Row& row, DatedRecord& dated) {
+    const std::string& date = row.values[date_column];
+    if (!read_date(date, csv_.date_format, dated.day)) {
+      error_ = header_.at(row.line, date_column) + "\"" + date + "\" is not a date " +
+               date_format_picture(csv_.date_format) + " from 1900 to 2069-09-16 (the form --date-format names)";
+      return false;
+    }
+    dated.line = row.line;
+    int weekday = weekday_of_day(dated.day);
+    if (weekday >= 5) {
+      error_ = header_.at(row.line, date_column) + day_to_iso(dated.day) + " is a " + weekday_names[weekday] +
+               "; the price file holds weekdays only: remove the row";
+      return false;
+    }
+    int64_t high = 0, low = 0, close = 0;
+    if (!price(row, high_column, high) || !price(row, low_column, low) || !price(row, close_column, close)) {
+      return false;
+    }
+    if (options_.adjusted && !adjust(row, high, low, close)) return false;
+    if (high / price_units == unfilled_high_whole) {
+      error_ = header_.at(row.line, high_column) + "a high of " + units_text(high) +
+               " cannot be stored: a whole part of 8224 marks an unfilled record";
+      return false;
+    }
+    if (low > high) {
+      error_ = "line " + std::to_string(row.line) + ", columns " + header_.names[low_column] + " and " +
+               header_.names[high_column] + ": low " + units_text(low) + " is above high " + units_text(high) +
+               "; correct the row";
+      return false;
+    }
+    const std::string& text = row.values[volume_column];
+    std::optional<uint64_t> shares = parse_volume(text, options_.decimal_comma);
+    if (!shares) {
+      error_ = header_.at(row.line, volume_column) + "\"" + text + "\" is not a whole number of shares";
+      return false;
+    }
+    uint64_t volume = divided(*shares, options_.volume_divisor);
+    largest_volume_ = std::max(largest_volume_, *shares);
+    if (volume > max_stored_volume && overflow_line_ == 0) {
+      overflow_line_ = row.line;
+      overflow_volume_ = *shares;
+    }
+    dated.record.high = stored_price(high);
+    dated.record.low = stored_price(low);
+    dated.record.close = stored_price(close);
+    dated.record.volume = static_cast<uint32_t>(std::min<uint64_t>(volume, max_stored_volume));
+    return true;
   }
-  volume = *shares;
-  return true;
-}
+
+  // The adjusted close, and the high and the low scaled by its factor.
+  bool adjust(const Row& row, int64_t& high, int64_t& low, int64_t& close) {
+    int64_t adjusted = 0;
+    if (!price(row, adjusted_column, adjusted)) return false;
+    if (close == 0) {
+      error_ = header_.at(row.line, close_column) + "a close of 0 gives no factor for " +
+               header_.names[adjusted_column];
+      return false;
+    }
+    auto scaled = [&](int64_t units) { return (units * adjusted + close / 2) / close; };
+    high = scaled(high);
+    low = scaled(low);
+    close = adjusted;
+    if (high > max_price_units) {
+      error_ = header_.at(row.line, adjusted_column) + "the high scaled by " + header_.names[adjusted_column] +
+               " is " + units_text(high) + ", above 32767.9999";
+      return false;
+    }
+    return true;
+  }
+
+  bool sort_days(std::vector<DatedRecord>& records, CsvSecurity& security) {
+    std::stable_sort(records.begin(), records.end(),
+                     [](const DatedRecord& a, const DatedRecord& b) { return a.day < b.day; });
+    for (size_t i = 1; i < records.size(); ++i) {
+      if (records[i].day != records[i - 1].day) continue;
+      const DatedRecord& later = records[i].line > records[i - 1].line ? records[i] : records[i - 1];
+      const DatedRecord& earlier = records[i].line > records[i - 1].line ? records[i - 1] : records[i];
+      error_ = header_.at(later.line, date_column) + day_to_iso(later.day) + " appears twice" +
+               (security.symbol.empty() ? "" : " for " + security.symbol) + " (also on line " +
+               std::to_string(earlier.line) + "); remove one of the rows";
+      return false;
+    }
+    security.days.reserve(records.size());
+    for (const DatedRecord& record : records) security.days.push_back(PricedDay{record.day, record.record});
+    return true;
+  }
+
+  const CsvOptions& options_;
+  PriceCsv& csv_;
+  std::string& error_;
+  Header header_;
+  std::vector<Row> rows_;
+  int overflow_line_ = 0;
+  uint64_t overflow_volume_ = 0;
+  uint64_t largest_volume_ = 0;
+};
 
 }  // namespace
 
-bool read_price_csv(std::istream& in, uint64_t volume_divisor, std::vector<PricedDay>& days,
-                    std::string& error) {
-  days.clear();
-  Header header;
-  bool have_header = false;
-  int line = 0;
-  int previous_line = 0;
-  int overflow_line = 0;
-  uint64_t overflow_volume = 0;
-  uint64_t largest = 0;
-  std::string text;
-  while (std::getline(in, text)) {
-    ++line;
-    if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
-    std::vector<std::string> fields = split_fields(text);
-    if (!have_header) {
-      if (!read_header(fields, line, header, error)) return false;
-      have_header = true;
-      continue;
-    }
-    PricedDay day;
-    uint64_t volume = 0;
-    if (!read_row(fields, line, header, day, volume, error)) return false;
-    if (!days.empty() && day.day <= days.back().day) {
-      error = line_text(line) + day_to_iso(day.day) + " does not follow " +
-              day_to_iso(days.back().day) + " of line " + std::to_string(previous_line) +
-              "; dates must ascend strictly";
-      return false;
-    }
-    largest = std::max(largest, volume);
-    if (divided(volume, volume_divisor) > max_stored_volume && overflow_line == 0) {
-      overflow_line = line;
-      overflow_volume = volume;
-    }
-    day.record.volume = static_cast<uint32_t>(std::min<uint64_t>(divided(volume, volume_divisor), max_stored_volume));
-    days.push_back(day);
-    previous_line = line;
-  }
-  if (!have_header) {
-    error = "line 1: no header line naming Date, High, Low, Close and Volume";
-    return false;
-  }
-  if (overflow_line != 0) {
-    error = line_text(overflow_line) + "volume " + std::to_string(overflow_volume) +
-            " does not fit the 24-bit field (at most " + std::to_string(max_stored_volume) +
-            ") after dividing by " + std::to_string(volume_divisor) + "; try --volume-divisor " +
-            std::to_string(suggested_divisor(largest));
-    return false;
-  }
-  if (days.empty()) {
-    error = "line " + std::to_string(line + 1) + ": no price rows after the header";
-    return false;
-  }
-  return true;
+bool read_price_csv(std::istream& in, const CsvOptions& options, PriceCsv& csv, std::string& error) {
+  return Reader(options, csv, error).read(in);
 }

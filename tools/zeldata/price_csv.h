@@ -1,20 +1,51 @@
-// Reading a price history from CSV: a header that names at least Date,
-// High, Low, Close and Volume (any case, any order; other columns are
-// ignored), then one row per trading day: dates YYYY-MM-DD on weekdays in
-// strictly ascending order, decimal prices from 0 to 32767.9999 (kept to
-// ten-thousandths, rounded), volumes in whole shares, divided by the volume
-// divisor (rounded) to fit the 24-bit field. Fields may be quoted; blank
-// lines are skipped. Every error names its line.
+// Reading price histories from the CSV files people download.
+//
+// The header is the first line that is not blank (a byte-order mark is
+// skipped); fields are separated by commas, semicolons or tabs, whichever
+// the header uses, and may be quoted. Columns are found by name, in any
+// order and case, blanks, dots and stars ignored: Date; High; Low; Close
+// (or Close/Last, Last or Price); Volume (or Vol.); with `adjusted` the Adj
+// Close column, whose factor to the close scales the high and the low too;
+// and optionally Symbol or Ticker for a file of many securities. Other
+// columns are ignored.
+//
+// Rows may come in any order; each security's rows are sorted by date and a
+// date twice is an error. Rows with a missing value (price_numbers.h) are
+// skipped and counted. Dates are in one of the forms of date_formats.h,
+// found from the file unless the options name one; weekends are refused.
+// Volumes are divided by the volume divisor, rounded, to fit 24 bits.
+// Every error names its line and, for a value, its column, and says what
+// would mend it.
 #pragma once
 
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tools/zeldata/date_formats.h"
 #include "tools/zeldata/price_file_writer.h"
 
-// false, with the message in `error`, on the first fault; `days` then holds
-// nothing useful. requires: volume_divisor >= 1.
-bool read_price_csv(std::istream& in, uint64_t volume_divisor, std::vector<PricedDay>& days,
-                    std::string& error);
+struct CsvOptions {
+  uint64_t volume_divisor = 1;  // requires: >= 1
+  std::optional<DateFormat> date_format;
+  bool adjusted = false;
+  bool decimal_comma = false;
+};
+
+struct CsvSecurity {
+  std::string symbol;  // from the Symbol column; empty when there is none
+  std::vector<PricedDay> days;  // ascending
+};
+
+struct PriceCsv {
+  std::vector<CsvSecurity> securities;  // in the order of their first rows
+  bool symbol_column = false;
+  DateFormat date_format = DateFormat::iso;
+  int skipped_rows = 0;             // rows with a missing value
+  std::vector<int> skipped_lines;   // the first few of them
+};
+
+// false, with the message in `error`, on the first fault.
+bool read_price_csv(std::istream& in, const CsvOptions& options, PriceCsv& csv, std::string& error);

@@ -9,47 +9,166 @@
 
 namespace {
 
-bool read(const std::string& text, std::vector<PricedDay>& days, std::string& error,
-          uint64_t divisor = 1) {
+bool read(const std::string& text, PriceCsv& csv, std::string& error, CsvOptions options = {}) {
   std::istringstream in(text);
-  return read_price_csv(in, divisor, days, error);
+  return read_price_csv(in, options, csv, error);
+}
+
+int16_t day_of(const char* iso) {
+  int16_t day = 0;
+  EXPECT_TRUE(iso_to_day(iso, day)) << iso;
+  return day;
 }
 
 TEST(PriceCsv, TakesTheNamedColumnsInAnyOrderAndCase) {
-  std::vector<PricedDay> days;
+  PriceCsv csv;
   std::string error;
   ASSERT_TRUE(read("Volume,close,Adj Close,LOW,High,Date,Open\r\n"
                    "1500,12.5625,12.1,12,13.0001,2024-03-04,12.2\r\n"
                    "\r\n"
                    "\"2000\",\"12.50\",\"x, y\",11.99995,12.5,2024-03-06,1\n",
-                   days, error))
+                   csv, error))
       << error;
+  ASSERT_EQ(csv.securities.size(), 1u);
+  const std::vector<PricedDay>& days = csv.securities[0].days;
   ASSERT_EQ(days.size(), 2u);
-  int16_t monday = 0;
-  iso_to_day("2024-03-04", monday);
-  EXPECT_EQ(days[0].day, monday);
+  EXPECT_EQ(days[0].day, day_of("2024-03-04"));
   EXPECT_EQ(days[0].record.close.whole, 12);
   EXPECT_EQ(days[0].record.close.fraction, 5625);
   EXPECT_EQ(days[0].record.high.fraction, 1);
   EXPECT_EQ(days[0].record.volume, 1500u);
-  EXPECT_EQ(days[1].day, monday + 2);
+  EXPECT_EQ(days[1].day, day_of("2024-03-06"));
   EXPECT_EQ(days[1].record.low.whole, 12);  // 11.99995 rounds to ten-thousandths
   EXPECT_EQ(days[1].record.low.fraction, 0);
   EXPECT_EQ(days[1].record.volume, 2000u);
+  EXPECT_FALSE(csv.symbol_column);
 }
 
 TEST(PriceCsv, DividesVolumesRounded) {
-  std::vector<PricedDay> days;
+  PriceCsv csv;
   std::string error;
+  CsvOptions options;
+  options.volume_divisor = 100;
   ASSERT_TRUE(read("Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,123456789\n"
                    "2024-03-05,2,1,1.5,150.0\n",
-                   days, error, 100))
+                   csv, error, options))
       << error;
-  EXPECT_EQ(days[0].record.volume, 1234568u);
-  EXPECT_EQ(days[1].record.volume, 2u);
+  EXPECT_EQ(csv.securities[0].days[0].record.volume, 1234568u);
+  EXPECT_EQ(csv.securities[0].days[1].record.volume, 2u);
 }
 
-TEST(PriceCsv, EveryErrorNamesItsLine) {
+TEST(PriceCsv, FindsTheDateFormOrAsksWhenTheDatesReadBothWays) {
+  struct Case {
+    const char* dates[2];
+    const char* first;  // nullptr: refused
+    DateFormat format;
+  };
+  const Case cases[] = {
+      {{"2024-03-04", "2024-03-05 00:00:00-05:00"}, "2024-03-04", DateFormat::iso},
+      {{"03/14/2024", "3/5/2024"}, "2024-03-05", DateFormat::month_day_year},
+      {{"14/03/2024", "5/3/2024"}, "2024-03-05", DateFormat::day_month_year},
+      {{"14.03.2024", "05.03.2024"}, "2024-03-05", DateFormat::dotted_day_month_year},
+      {{"20240314", "20240305"}, "2024-03-05", DateFormat::compact},
+      {{"03/04/2024", "03/05/2024"}, nullptr, DateFormat::iso},
+  };
+  for (const Case& c : cases) {
+    PriceCsv csv;
+    std::string error;
+    std::string text = std::string("Date,High,Low,Close,Volume\n") + c.dates[0] + ",2,1,1.5,100\n" +
+                       c.dates[1] + ",2,1,1.5,100\n";
+    bool read_ok = read(text, csv, error);
+    if (!c.first) {
+      EXPECT_FALSE(read_ok);
+      EXPECT_EQ(error,
+                "line 2, column Date: the dates read both as MM/DD/YYYY and as DD/MM/YYYY (no day is "
+                "above 12); give --date-format MM/DD/YYYY or --date-format DD/MM/YYYY");
+      CsvOptions options;
+      options.date_format = DateFormat::day_month_year;
+      ASSERT_TRUE(read(text, csv, error, options)) << error;
+      EXPECT_EQ(csv.securities[0].days[0].day, day_of("2024-04-03"));
+      continue;
+    }
+    ASSERT_TRUE(read_ok) << c.dates[0] << ": " << error;
+    EXPECT_EQ(csv.date_format, c.format) << c.dates[0];
+    EXPECT_EQ(csv.securities[0].days.front().day, day_of(c.first)) << c.dates[0];
+  }
+}
+
+TEST(PriceCsv, SortsNewestFirstRowsAndSkipsRowsWithoutValues) {
+  PriceCsv csv;
+  std::string error;
+  ASSERT_TRUE(read("\xEF\xBB\xBF" "Date,Close/Last,Volume,Open,High,Low\n"
+                   "03/15/2024,$12.50,\"1,200\",$12.00,$13.00,$12.00\n"
+                   "03/14/2024,null,null,null,null,null\n"
+                   "03/13/2024,\"$1,234.5\",2.5K,1,\"$1,300\",$1000\n"
+                   "03/12/2024,,,,,\n"
+                   "03/11/2024,1,1.2M,1,1,1\n",
+                   csv, error))
+      << error;
+  const std::vector<PricedDay>& days = csv.securities[0].days;
+  ASSERT_EQ(days.size(), 3u);
+  EXPECT_EQ(days[0].day, day_of("2024-03-11"));
+  EXPECT_EQ(days[0].record.volume, 1200000u);
+  EXPECT_EQ(days[1].record.close.whole, 1234);
+  EXPECT_EQ(days[1].record.close.fraction, 5000);
+  EXPECT_EQ(days[1].record.high.whole, 1300);
+  EXPECT_EQ(days[1].record.volume, 2500u);
+  EXPECT_EQ(days[2].day, day_of("2024-03-15"));
+  EXPECT_EQ(days[2].record.volume, 1200u);
+  EXPECT_EQ(csv.skipped_rows, 2);
+  EXPECT_EQ(csv.skipped_lines, (std::vector<int>{3, 5}));
+}
+
+TEST(PriceCsv, ReadsSemicolonsAndDecimalCommas) {
+  PriceCsv csv;
+  std::string error;
+  CsvOptions options;
+  options.decimal_comma = true;
+  ASSERT_TRUE(read("Date;High;Low;Close;Volume\n04.03.2024;1.234,5;1.200;1.210,25;3.000\n", csv,
+                   error, options))
+      << error;
+  const DayRecord& record = csv.securities[0].days[0].record;
+  EXPECT_EQ(record.high.whole, 1234);
+  EXPECT_EQ(record.high.fraction, 5000);
+  EXPECT_EQ(record.close.fraction, 2500);
+  EXPECT_EQ(record.volume, 3000u);
+}
+
+TEST(PriceCsv, AFileOfManySymbolsGivesEachItsOwnHistory) {
+  PriceCsv csv;
+  std::string error;
+  ASSERT_TRUE(read("Ticker,Date,High,Low,Close,Volume\n"
+                   "IBM,2024-03-05,2,1,1.5,100\n"
+                   "AA,2024-03-04,3,2,2.5,200\n"
+                   "IBM,2024-03-04,2,1,1.25,100\n",
+                   csv, error))
+      << error;
+  EXPECT_TRUE(csv.symbol_column);
+  ASSERT_EQ(csv.securities.size(), 2u);
+  EXPECT_EQ(csv.securities[0].symbol, "IBM");
+  ASSERT_EQ(csv.securities[0].days.size(), 2u);
+  EXPECT_EQ(csv.securities[0].days[0].record.close.fraction, 2500);
+  EXPECT_EQ(csv.securities[1].symbol, "AA");
+  EXPECT_EQ(csv.securities[1].days.size(), 1u);
+}
+
+TEST(PriceCsv, AdjustedCloseScalesHighAndLow) {
+  PriceCsv csv;
+  std::string error;
+  CsvOptions options;
+  options.adjusted = true;
+  ASSERT_TRUE(read("Date,Open,High,Low,Close,Adj Close,Volume\n2024-03-04,1,20,10,16,8,100\n", csv,
+                   error, options))
+      << error;
+  const DayRecord& record = csv.securities[0].days[0].record;
+  EXPECT_EQ(record.high.whole, 10);
+  EXPECT_EQ(record.low.whole, 5);
+  EXPECT_EQ(record.close.whole, 8);
+  EXPECT_FALSE(read("Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,100\n", csv, error, options));
+  EXPECT_EQ(error, "line 1: the header has no Adj Close column, which --adjusted reads");
+}
+
+TEST(PriceCsv, EveryErrorNamesItsLineAndColumnAndTheMend) {
   const std::string header = "Date,High,Low,Close,Volume\n";
   const std::string good = "2024-03-04,2,1,1.5,100\n";
   struct Case {
@@ -58,35 +177,68 @@ TEST(PriceCsv, EveryErrorNamesItsLine) {
   };
   const Case cases[] = {
       {"", "line 1: no header line"},
-      {"Date,High,Low,Close\n" + good, "line 1: the header has no Volume column"},
-      {"date,open\n", "line 1: the header has no High, Low, Close, Volume column"},
-      {header, "line 2: no price rows"},
-      {header + good + "2024-03-09,2,1,1.5,100\n", "line 3: 2024-03-09 is a Saturday"},
-      {header + good + "2024-03-04,2,1,1.5,100\n", "line 3: 2024-03-04 does not follow 2024-03-04 of line 2"},
-      {header + "2024-03-05,2,1,1.5,100\n" + good, "line 3: 2024-03-04 does not follow 2024-03-05 of line 2"},
+      {"\xFF\xFE" "D\0a", "line 1: the file is UTF-16 text; save it as UTF-8"},
+      {"Date,High,Low,Close\n" + good, "line 1: the header has no Volume (or Vol.) column"},
+      {"date,open\n", "line 1: the header has no High, Low, Close (or Close/Last, Last, Price), Volume"},
+      {"Date,High,Low,Adj Close,Volume\n" + good, "line 1: the header has no Close (or Close/Last, "
+       "Last, Price) column; a price file needs Date, High, Low, Close and Volume columns (any order, "
+       "any case); --adjusted takes the close from Adj Close"},
+      {header, "line 2: no price rows after the header"},
+      {header + "2024-03-04,null,1,1,1\n", "line 3: no price rows after the header (every row has a "
+       "missing value)"},
+      {header + good + "2024-03-09,2,1,1.5,100\n",
+       "line 3, column Date: 2024-03-09 is a Saturday; the price file holds weekdays only: remove the row"},
+      {header + good + "2024-03-05,2,1,1.5,100\n2024-03-04,2,1,1.5,100\n",
+       "line 4, column Date: 2024-03-04 appears twice (also on line 2); remove one of the rows"},
       {header + good + "2024-03-05,2,1,1.5,16777216\n",
-       "line 3: volume 16777216 does not fit the 24-bit field (at most 16777215) after dividing by "
-       "1; try --volume-divisor 10"},
+       "line 3, column Volume: volume 16777216 does not fit the 24-bit field (at most 16777215) after "
+       "dividing by 1; try --volume-divisor 10"},
       {header + "2024-03-04,2,1,1.5,999999999\n2024-03-05,2,1,1.5,20000000\n",
-       "line 2: volume 999999999 does not fit the 24-bit field (at most 16777215) after dividing by "
-       "1; try --volume-divisor 100"},
-      {header + "03/04/2024,2,1,1.5,100\n", "line 2: date \"03/04/2024\" is not a date YYYY-MM-DD"},
-      {header + "2024-03-04,2,1,1.5\n", "line 2: expected at least 5 fields, found 4"},
-      {header + "2024-03-04,abc,1,1.5,100\n", "line 2: High \"abc\" is not a price"},
-      {header + "2024-03-04,2,-1,1.5,100\n", "line 2: Low \"-1\" is not a price"},
-      {header + "2024-03-04,32768,1,1.5,100\n", "line 2: High \"32768\" is not a price"},
-      {header + "2024-03-04,2,1,,100\n", "line 2: Close \"\" is not a price"},
-      {header + "2024-03-04,1,2,1.5,100\n", "line 2: low 2.0000 is above high 1.0000"},
-      {header + "2024-03-04,8224.5,1,1.5,100\n", "line 2: a high of 8224.5000 cannot be stored"},
-      {header + "2024-03-04,2,1,1.5,1.5\n", "line 2: volume \"1.5\" is not a whole number"},
-      {header + "2024-03-04,2,1,1.5,\"2,000\"\n", "line 2: volume \"2,000\" is not a whole number"},
+       "line 2, column Volume: volume 999999999 does not fit the 24-bit field (at most 16777215) after "
+       "dividing by 1; try --volume-divisor 100"},
+      {header + "March 4 2024,2,1,1.5,100\n",
+       "line 2, column Date: \"March 4 2024\" is not a date of the forms YYYY-MM-DD, MM/DD/YYYY, "
+       "DD/MM/YYYY, DD.MM.YYYY, YYYYMMDD; save the dates in one of them"},
+      {header + "2024-02-30,2,1,1.5,100\n",
+       "line 2, column Date: \"2024-02-30\" is not a valid date YYYY-MM-DD"},
+      {header + good + "2024-03-05,2,1,1.5,100\n03/06/2024,2,1,1.5,100\n",
+       "line 4, column Date: \"03/06/2024\" does not read as YYYY-MM-DD, the form of the dates before it"},
+      {header + "2024-03-04,2,1,1.5\n",
+       "line 2: 4 fields where the header's columns need 5; complete the row or remove it"},
+      {header + "2024-03-04,abc,1,1.5,100\n",
+       "line 2, column High: \"abc\" is not a price from 0 to 32767.9999"},
+      {header + "2024-03-04,2,-1,1.5,100\n", "line 2, column Low: \"-1\" is not a price"},
+      {header + "2024-03-04,32768,1,1.5,100\n", "line 2, column High: \"32768\" is not a price"},
+      {"Date;High;Low;Close;Volume\n2024-03-04;2,5;1;1,5;100\n",
+       "line 2, column High: \"2,5\" is not a price from 0 to 32767.9999; for a decimal comma give "
+       "--decimal-comma"},
+      {header + "2024-03-04,1,2,1.5,100\n",
+       "line 2, columns Low and High: low 2.0000 is above high 1.0000; correct the row"},
+      {header + "2024-03-04,8224.5,1,1.5,100\n",
+       "line 2, column High: a high of 8224.5000 cannot be stored"},
+      {header + "2024-03-04,2,1,1.5,1.5\n",
+       "line 2, column Volume: \"1.5\" is not a whole number of shares"},
+      {"Symbol,Date,High,Low,Close,Volume\nBRK.B," + good,
+       "line 2, column Symbol: ticker \"BRK.B\" is not allowed: a ticker is 1 to 8 letters"},
+      {"Date,High,Low,Close,Vol.\n" + good + "2024-03-05,2,1,1.5,x\n",
+       "line 3, column Vol.: \"x\" is not a whole number of shares"},
   };
   for (const Case& c : cases) {
-    std::vector<PricedDay> days;
+    PriceCsv csv;
     std::string error;
-    EXPECT_FALSE(read(c.text, days, error)) << c.text;
+    EXPECT_FALSE(read(c.text, csv, error)) << c.text;
     EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.text;
   }
+}
+
+TEST(PriceCsv, AForcedDateFormatNamesItInErrors) {
+  PriceCsv csv;
+  std::string error;
+  CsvOptions options;
+  options.date_format = DateFormat::month_day_year;
+  EXPECT_FALSE(read("Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,100\n", csv, error, options));
+  EXPECT_EQ(error, "line 2, column Date: \"2024-03-04\" is not a date MM/DD/YYYY from 1900 to "
+                   "2069-09-16 (the form --date-format names)");
 }
 
 }  // namespace

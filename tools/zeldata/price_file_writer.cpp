@@ -1,79 +1,114 @@
 #include "tools/zeldata/price_file_writer.h"
 
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 #include "engine/trading_days.h"
-#include "files/blocks.h"
 #include "platform/dos_files.h"
 #include "tools/zeldata/data_folder.h"
+#include "tools/zeldata/host_files.h"
 
 namespace {
 
-// The temporary file beside `file_name`.
-std::string temporary_name(const std::string& file_name) {
-  size_t folder_end = file_name.find_last_of("\\:");
-  std::string folder = folder_end == std::string::npos ? "" : file_name.substr(0, folder_end + 1);
-  return folder + "ZELDATA.$$$";
+int weekdays_between(int first_day, int last_day) {
+  return weekday_index(last_day) - weekday_index(first_day) + 1;
 }
 
-std::vector<uint8_t> file_image(const char* symbol, const PriceHeader& header, const char* type,
-                                const char* market, const std::vector<PricedDay>& days) {
-  int records = weekday_index(header.last_day) - weekday_index(header.first_day) + 1;
+std::vector<uint8_t> file_image(const PriceFileContents& contents) {
+  int records = weekdays_between(contents.first_day, contents.last_day);
   int blocks = 1 + (records + day_records_per_block - 1) / day_records_per_block;
   std::vector<uint8_t> image(static_cast<size_t>(blocks) * block_size, 0);
-  encode_price_header(image.data(), symbol, header, type, market);
-  for (const PricedDay& priced : days) {
-    RecordPlace place = day_record_place(header.first_day, priced.day);
+  std::copy(contents.header.begin(), contents.header.end(), image.begin());
+  put_s16(image.data(), price_first_day_offset, contents.first_day);
+  put_s16(image.data(), price_last_day_offset, contents.last_day);
+  for (const PricedDay& priced : contents.days) {
+    RecordPlace place = day_record_place(contents.first_day, priced.day);
     encode_day_record(image.data() + (place.block - 1) * block_size + place.offset, priced.record);
   }
   return image;
 }
 
-// The image in as few writes as the block transfers allow, into the file
-// open on `handle`, which is closed.
-bool write_image(int16_t handle, const std::vector<uint8_t>& image) {
-  const int blocks = static_cast<int>(image.size() / block_size);
-  bool written = true;
-  for (int first = 0; written && first < blocks; first += max_blocks_moved) {
-    int count = std::min(max_blocks_moved, blocks - first);
-    written = write_blocks(handle, static_cast<int16_t>(first + 1), count,
-                           image.data() + static_cast<size_t>(first) * block_size) == count * block_size;
-  }
-  return dos_close(handle) == 0 && written;
+}  // namespace
+
+bool holds_prices(const DayRecord& record) {
+  if (record.high.whole == unfilled_high_whole) return false;
+  return record.high.whole || record.high.fraction || record.low.whole || record.low.fraction ||
+         record.close.whole || record.close.fraction || record.volume;
 }
 
-}  // namespace
+PriceFileRead read_price_file(const char* file_name, PriceFileContents& contents, bool& short_file,
+                              std::string& error) {
+  contents = PriceFileContents{};
+  short_file = false;
+  std::optional<std::string> path = host_path(file_name);
+  if (!path || !dos_file_exists(file_name)) return PriceFileRead::missing;
+  std::vector<uint8_t> bytes;
+  if (!read_host_file(*path, bytes, error)) return PriceFileRead::damaged;
+  if (bytes.size() < block_size) {
+    error = "the header block of " + *path + " cannot be read (" + std::to_string(bytes.size()) +
+            " of 512 bytes)";
+    return PriceFileRead::damaged;
+  }
+  std::copy_n(bytes.begin(), block_size, contents.header.begin());
+  PriceHeader header;
+  decode_price_header(bytes.data(), header);
+  if (header.first_day > header.last_day) {
+    error = "the header of " + *path + " gives a first day " + std::to_string(header.first_day) +
+            " after its last day " + std::to_string(header.last_day);
+    return PriceFileRead::damaged;
+  }
+  contents.first_day = header.first_day;
+  contents.last_day = header.last_day;
+  contents.days.reserve(static_cast<size_t>(weekdays_between(header.first_day, header.last_day)));
+  for (int day = header.first_day; day <= header.last_day; ++day) {
+    if (weekday_of_day(day) >= 5) continue;
+    RecordPlace place = day_record_place(header.first_day, day);
+    size_t at = static_cast<size_t>(place.block - 1) * block_size + static_cast<size_t>(place.offset);
+    DayRecord record;
+    if (at + day_record_size <= bytes.size()) record = decode_day_record(bytes.data() + at);
+    else short_file = true;
+    contents.days.push_back(PricedDay{static_cast<int16_t>(day), record});
+  }
+  return PriceFileRead::read;
+}
+
+PriceFileRead read_price_header(const char* file_name, PriceHeader& header, std::string& error) {
+  int16_t handle = dos_open(file_name, DosAccess::read_only);
+  if (handle <= 0) return PriceFileRead::missing;
+  uint8_t block[block_size] = {};
+  int16_t read = read_block(handle, 1, block);
+  dos_close(handle);
+  if (read != block_size) {
+    error = "the header block of " + shown_path(file_name) + " cannot be read";
+    return PriceFileRead::damaged;
+  }
+  decode_price_header(block, header);
+  return PriceFileRead::read;
+}
+
+bool write_price_file(const char* file_name, const PriceFileContents& contents, std::string& error) {
+  std::optional<std::string> path = host_path(file_name);
+  if (!path) {
+    error = std::string("cannot write ") + file_name + ": it lies outside its drive's folder";
+    return false;
+  }
+  return replace_host_file(*path, file_image(contents), 0644, error);
+}
+
+std::array<uint8_t, block_size> price_header_block(const char* symbol, const PriceHeader& header,
+                                                    const char* type, const char* market) {
+  std::array<uint8_t, block_size> block{};
+  encode_price_header(block.data(), symbol, header, type, market);
+  return block;
+}
 
 bool write_price_history(const char* file_name, const char* symbol, const PriceHeader& header,
                          const char* type, const char* market, const std::vector<PricedDay>& days,
                          std::string& error) {
-  std::vector<uint8_t> image = file_image(symbol, header, type, market, days);
-  // A new file is written in place: there is no old file to keep.
-  int16_t handle = dos_create_new(file_name, 0644);
-  if (handle > 0 && write_image(handle, image)) return true;
-  if (handle != dos_file_exists) {
-    if (handle > 0) dos_delete(file_name);
-    error = "cannot write " + shown_path(file_name);
-    return false;
-  }
-  std::string temporary = temporary_name(file_name);
-  handle = dos_create(temporary.c_str(), 0644);
-  if (handle <= 0 || !write_image(handle, image)) {
-    dos_delete(temporary.c_str());
-    error = "cannot write " + shown_path(temporary);
-    return false;
-  }
-  std::optional<std::string> from = host_path(temporary);
-  std::optional<std::string> to = host_path(file_name);
-  std::error_code failure;
-  if (from && to) std::filesystem::rename(*from, *to, failure);
-  if (!from || !to || failure) {
-    dos_delete(temporary.c_str());
-    error = "cannot replace " + shown_path(file_name) + (failure ? ": " + failure.message() : "");
-    return false;
-  }
-  return true;
+  PriceFileContents contents;
+  contents.header = price_header_block(symbol, header, type, market);
+  contents.first_day = header.first_day;
+  contents.last_day = header.last_day;
+  contents.days = days;
+  return write_price_file(file_name, contents, error);
 }

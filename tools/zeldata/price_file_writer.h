@@ -1,24 +1,57 @@
-// Writing a whole price history file (layout in engine/price_file.h): the
-// header, then a record for every weekday from the first to the last day,
-// zero where no values are given. A file that exists is rebuilt under a
-// temporary name in the same folder and renamed over the old one only when
-// complete, so a failure leaves the old file as it was; a new file is
-// written in place, and removed again when that fails.
+// Price history files as wholes (layout in engine/price_file.h): read into
+// memory, and written from a header block and the days that hold prices,
+// with a record for every weekday from the first to the last day (zero
+// where no values are given). A file is written under a unique temporary
+// name and renamed over the old one only when complete (host_files.h), so
+// a failure leaves the old file as it was.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/price_file.h"
+#include "files/blocks.h"
 
 struct PricedDay {
   int16_t day = 0;
   DayRecord record;
 };
 
-// The header's days are the first and last day of the file. `days` are
-// weekdays in ascending order between them. `file_name` is a DOS name.
+struct PriceFileContents {
+  // Written as it is but for the first and the last day.
+  std::array<uint8_t, block_size> header{};
+  int16_t first_day = 0;
+  int16_t last_day = 0;
+  // Ascending weekdays from first_day to last_day.
+  std::vector<PricedDay> days;
+};
+
+// A record that holds prices: not all zero and not unfilled (spaces).
+bool holds_prices(const DayRecord& record);
+
+enum class PriceFileRead { read, missing, damaged };
+// Reads the file `file_name` (a DOS name): its header and the record of
+// every weekday from its first to its last day. Records past the end of a
+// short file read as zero and set `short_file`. `damaged` (with the reason
+// in `error`) for a header that cannot be read or whose first day lies
+// after its last day.
+PriceFileRead read_price_file(const char* file_name, PriceFileContents& contents, bool& short_file,
+                              std::string& error);
+
+// Reads only the header of the file `file_name`; `damaged` when its block 1
+// cannot be read whole.
+PriceFileRead read_price_header(const char* file_name, PriceHeader& header, std::string& error);
+
 // false, with a message in `error`, when the file could not be written.
+bool write_price_file(const char* file_name, const PriceFileContents& contents, std::string& error);
+
+// A new header block: symbol, name, type and market (texts, `type` and
+// `market` may be empty) and the days of `header`.
+std::array<uint8_t, block_size> price_header_block(const char* symbol, const PriceHeader& header,
+                                                    const char* type, const char* market);
+
+// A whole new file from its header's fields and its days.
 bool write_price_history(const char* file_name, const char* symbol, const PriceHeader& header,
                          const char* type, const char* market, const std::vector<PricedDay>& days,
                          std::string& error);

@@ -1,17 +1,17 @@
-// init, add and list: the security list of a data folder.
+// init, add, remove and list: the security list of a data folder.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "engine/price_file.h"
 #include "engine/security.h"
+#include "platform/dos_files.h"
 #include "tools/zeldata/commands.h"
+#include "tools/zeldata/cp437_text.h"
 #include "tools/zeldata/csv_text.h"
 #include "tools/zeldata/data_folder.h"
+#include "tools/zeldata/security_fields.h"
 
 namespace {
-
-bool has_security_list() { return data_file_exists("SECLIST.DAT") && data_file_exists("SECLIST.IDX"); }
 
 int run_init(const Arguments& arguments, std::ostream&, std::ostream& err) {
   std::string error;
@@ -33,59 +33,36 @@ int run_init(const Arguments& arguments, std::ostream&, std::ostream& err) {
   return exit_done;
 }
 
-// Copies `text` into a field of `width` characters; false when it does not
-// fit or holds a control character.
-bool set_field(char* field, int width, const std::string& text, const char* caption,
-               std::ostream& err) {
-  if (text.size() > static_cast<size_t>(width)) {
-    err << "zeldata add: " << caption << " \"" << text << "\" is longer than its " << width
-        << "-character field\n";
+// The folder in use holds a security list; else a message naming `command`.
+bool need_security_list(const Arguments& arguments, const char* command, std::ostream& err) {
+  std::string error;
+  if (!use_data_folder(arguments.positional[0], error)) {
+    err << "zeldata " << command << ": " << error << "\n";
     return false;
   }
-  for (unsigned char c : text) {
-    if (c < ' ' || c == 127) {
-      err << "zeldata add: " << caption << " holds a control character\n";
-      return false;
-    }
-  }
-  std::memset(field, 0, static_cast<size_t>(width) + 1);
-  std::memcpy(field, text.data(), text.size());
-  return true;
-}
-
-std::string option(const Arguments& arguments, const char* name, const char* fallback) {
-  auto found = arguments.options.find(name);
-  return found == arguments.options.end() ? fallback : found->second;
+  if (has_security_list()) return true;
+  err << "zeldata " << command << ": no security list in " << arguments.positional[0]
+      << " (zeldata init makes one)\n";
+  return false;
 }
 
 int run_add(const Arguments& arguments, std::ostream&, std::ostream& err) {
-  std::string error;
-  if (!use_data_folder(arguments.positional[0], error)) {
-    err << "zeldata add: " << error << "\n";
-    return exit_failed;
-  }
-  if (!has_security_list()) {
-    err << "zeldata add: no security list in " << arguments.positional[0]
-        << " (zeldata init makes one)\n";
-    return exit_failed;
-  }
+  if (!need_security_list(arguments, "add", err)) return exit_failed;
   const std::string& symbol = arguments.positional[1];
-  if (!ticker_is_safe(symbol.c_str())) {
-    err << "zeldata add: symbol \"" << symbol
-        << "\" must be letters, digits or ! # $ % & ' ( ) - @ ^ _ ` { } ~, since it names the "
-           "price file\n";
+  SecurityFields fields;
+  fields.name = arguments.positional[2];
+  fields.type = option_or(arguments, "type", fields.type);
+  fields.market = option_or(arguments, "market", "");
+  fields.group = option_or(arguments, "group", "");
+  fields.op = option_or(arguments, "op", "");
+  fields.status = option_or(arguments, "status", fields.status);
+  fields.first_date = option_or(arguments, "first-date", "");
+  SecurityRecord record;
+  std::string error;
+  if (!make_security_record(symbol, fields, record, error)) {
+    err << "zeldata add: " << error << "; nothing stored\n";
     return exit_failed;
   }
-  SecurityRecord record{};
-  bool fits = set_field(record.symbol, 8, symbol, "symbol", err) &&
-              set_field(record.name, 35, arguments.positional[2], "name", err) &&
-              set_field(record.security_type, 1, option(arguments, "type", "S"), "type", err) &&
-              set_field(record.market, 2, option(arguments, "market", ""), "market", err) &&
-              set_field(record.group, 2, option(arguments, "group", ""), "group", err) &&
-              set_field(record.op, 1, option(arguments, "op", ""), "op", err) &&
-              set_field(record.status, 1, option(arguments, "status", "A"), "status", err) &&
-              set_field(record.first_date, 8, option(arguments, "first-date", ""), "first date", err);
-  if (!fits) return exit_failed;
   char key[security_key_size];
   std::snprintf(key, sizeof key, "%s", symbol.c_str());
   if (open_security_list() <= 0) {
@@ -104,16 +81,48 @@ int run_add(const Arguments& arguments, std::ostream&, std::ostream& err) {
   return exit_done;
 }
 
+int run_remove(const Arguments& arguments, std::ostream&, std::ostream& err) {
+  if (!need_security_list(arguments, "remove", err)) return exit_failed;
+  const std::string& symbol = arguments.positional[1];
+  char file_name[price_file_name_size] = "";
+  bool named = price_file_name(data_file("").c_str(), symbol.c_str(), file_name);
+  bool prices = arguments.flags.count("prices") != 0;
+  char key[security_key_size];
+  std::snprintf(key, sizeof key, "%s", symbol.c_str());
+  SecurityRecord record{};
+  open_security_list();
+  int16_t removed = security_op("D", key, record);
+  close_security_list();
+  if (removed < 0) {
+    err << "zeldata remove: the index of the security list is full or damaged (zeldata check "
+           "tells more); nothing removed\n";
+    return exit_failed;
+  }
+  bool file_deleted = prices && named && dos_delete(file_name) == 0;
+  if (removed == 0 && !file_deleted) {
+    err << "zeldata remove: " << symbol << " is not in the security list of "
+        << arguments.positional[0] << (prices ? " and has no price file" : "") << "\n";
+    return exit_failed;
+  }
+  err << (removed == 1 ? "removed " + symbol + " from the security list"
+                       : symbol + " was not in the security list");
+  if (file_deleted) err << "; deleted " << shown_path(file_name);
+  else if (prices) err << "; it had no price file";
+  else if (named && dos_file_exists(file_name)) {
+    err << "; its price file " << shown_path(file_name) << " stays (--prices deletes it)";
+  }
+  err << "\n";
+  return exit_done;
+}
+
+// A UTF-8 text padded with blanks to `width` characters.
+std::string padded(const std::string& text, size_t width) {
+  size_t length = utf8_length(text);
+  return length >= width ? text : text + std::string(width - length, ' ');
+}
+
 int run_list(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-  std::string error;
-  if (!use_data_folder(arguments.positional[0], error)) {
-    err << "zeldata list: " << error << "\n";
-    return exit_failed;
-  }
-  if (!has_security_list()) {
-    err << "zeldata list: no security list in " << arguments.positional[0] << "\n";
-    return exit_failed;
-  }
+  if (!need_security_list(arguments, "list", err)) return exit_failed;
   bool csv = arguments.flags.count("csv") != 0;
   if (csv) {
     out << "symbol,name,type,market,group,op,status,first_date\n";
@@ -128,18 +137,15 @@ int run_list(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   SecurityRecord record{};
   for (int16_t found = security_op("F", key, record); found > 0;
        found = security_op("N", key, record)) {
-    if (csv) {
-      const char* fields[] = {key,          record.name,   record.security_type, record.market,
-                              record.group, record.op,     record.status,        record.first_date};
-      for (size_t i = 0; i < std::size(fields); ++i) out << (i ? "," : "") << csv_field(fields[i]);
-      out << "\n";
-    } else {
-      char line[320];
-      std::snprintf(line, sizeof line, "%-8s %-35s %-2s %-2s %-2s %-2s %-2s %s\n", key, record.name,
-                    record.security_type, record.market, record.group, record.op, record.status,
-                    record.first_date);
-      out << line;
+    const char* fields[] = {key,          record.name, record.security_type, record.market,
+                            record.group, record.op,   record.status,        record.first_date};
+    static constexpr size_t widths[] = {8, 35, 2, 2, 2, 2, 2, 0};
+    for (size_t i = 0; i < std::size(fields); ++i) {
+      std::string text = cp437_to_utf8_text(fields[i]);
+      if (csv) out << (i ? "," : "") << csv_field(text);
+      else out << (i ? " " : "") << padded(text, widths[i]);
     }
+    out << "\n";
     record = SecurityRecord{};
   }
   close_security_list();
@@ -159,12 +165,21 @@ const Command add_command{
     "add DIR SYMBOL NAME [--type S] [--market NY] [--group DJ] [--op X] [--status A] "
     "[--first-date MM/DD/YY]",
     "Stores the security SYMBOL in the security list of DIR, replacing the record\n"
-    "of the same symbol. Each text must fit its field: symbol 8 characters (the\n"
-    "price file's name: letters, digits and ! # $ % & ' ( ) - @ ^ _ ` { } ~),\n"
+    "of the same symbol. Each text must fit its field: symbol 1 to 8 characters\n"
+    "(the price file's name: letters, digits and ! # $ % & ' ( ) - @ ^ _ ` { } ~),\n"
     "name 35, type 1 (the rating reports take S and P; default S), market 2,\n"
     "group 2 (DJ and SP have lists of their own), op 1, status 1 (A is active,\n"
-    "the default), first date 8 (stored and printed as given).\n",
+    "the default), first date MM/DD/YY (the master list prints it as stored).\n"
+    "Texts are stored in the PC's character set, code page 437: accented letters\n"
+    "such as É are converted, a character it lacks (such as €) is refused.\n",
     {"type", "market", "group", "op", "status", "first-date"}, {}, 3, run_add};
+
+const Command remove_command{
+    "remove", "remove DIR SYMBOL [--prices]",
+    "Deletes the security SYMBOL from the security list of DIR; its price file\n"
+    "stays unless --prices is given.\n"
+    "--prices  also delete the price file (alone, when SYMBOL is not listed)\n",
+    {}, {"prices"}, 2, run_remove};
 
 const Command list_command{
     "list", "list DIR [--csv]",

@@ -1,16 +1,19 @@
 #include "tools/zeldata/zeldata.h"
 
 #include "tools/zeldata/commands.h"
+#include "zel_version.h"
 
 namespace {
 
-const Command* const commands[] = {&init_command, &add_command,     &import_command, &list_command,
-                                   &show_command, &explain_command, &demo_command,   &check_command};
+const Command* const commands[] = {&init_command,    &add_command,  &remove_command, &import_command,
+                                   &list_command,    &show_command, &explain_command, &demo_command,
+                                   &check_command,   &holidays_command};
 
 void write_overview(std::ostream& out) {
   out << "usage: zeldata COMMAND ARGUMENTS (zeldata COMMAND --help tells more)\n\n";
   for (const Command* command : commands) out << "  zeldata " << command->usage << "\n";
-  out << "\nDIR is the host folder of the data files (SECLIST.DAT, SECLIST.IDX and one\n"
+  out << "  zeldata --version\n"
+         "\nDIR is the host folder of the data files (SECLIST.DAT, SECLIST.IDX and one\n"
          "price file per security). Exit status: 0 done, 1 failed, 2 usage.\n";
 }
 
@@ -20,13 +23,18 @@ void write_help(const Command& command, std::ostream& out) {
 
 }  // namespace
 
-int run_zeldata(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+int run_zeldata(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
+                bool terminal) {
   if (words.empty()) {
     write_overview(err);
     return exit_usage;
   }
   if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
     write_overview(out);
+    return exit_done;
+  }
+  if (words[0] == "--version") {
+    out << "zeldata " << zel_version << "\n";
     return exit_done;
   }
   for (const Command* command : commands) {
@@ -37,10 +45,13 @@ int run_zeldata(const std::vector<std::string>& words, std::ostream& out, std::o
       write_help(*command, out);
       return exit_done;
     }
-    if (arguments.error.empty() && arguments.positional.size() != command->positional) {
-      arguments.error = "expected " + std::to_string(command->positional) + " arguments, found " +
-                        std::to_string(arguments.positional.size());
+    size_t given = arguments.positional.size();
+    if (arguments.error.empty() &&
+        (command->more_positional ? given < command->positional : given != command->positional)) {
+      arguments.error = "expected " + std::string(command->more_positional ? "at least " : "") +
+                        std::to_string(command->positional) + " arguments, found " + std::to_string(given);
     }
+    arguments.terminal = terminal;
     if (!arguments.error.empty()) {
       err << "zeldata " << command->name << ": " << arguments.error << "\nusage: zeldata "
           << command->usage << "\n";

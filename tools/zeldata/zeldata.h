@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
-// `words` are the arguments after the program name. Returns the exit status:
-// 0 done, 1 failed, 2 usage.
-int run_zeldata(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+// `words` are the arguments after the program name; `terminal` says that
+// standard error is a terminal (long commands then show their progress).
+// Returns the exit status: 0 done, 1 failed, 2 usage.
+int run_zeldata(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
+                bool terminal = false);

@@ -4,54 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "files/index_node.h"
-#include "platform/dos_files.h"
-#include "platform/folder_test_support.h"
+#include "tools/zeldata/zeldata_test_support.h"
+#include "zel_version.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class ZeldataTest : public ::testing::Test {
- protected:
-  void TearDown() override { clear_drive_folders(); }
-
-  int run(std::vector<std::string> words) {
-    std::ostringstream out, err;
-    int status = run_zeldata(words, out, err);
-    out_ = out.str();
-    err_ = err.str();
-    return status;
-  }
-
-  std::string write_csv(const std::string& name, const std::string& text) {
-    std::string path = folder_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-
-  std::string bytes_of(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  std::string data() const { return folder_ + "/data"; }
-
-  void make_list() {
-    fs::create_directory(data());
-    ASSERT_EQ(run({"init", data()}), 0) << err_;
-  }
-
-  TestFolder temp_{"zeldata"};
-  std::string folder_ = temp_.path().string();
-  std::string out_;
-  std::string err_;
-};
 
 TEST_F(ZeldataTest, InitMakesAnEmptyListOnce) {
   make_list();
@@ -84,31 +46,108 @@ TEST_F(ZeldataTest, AddStoresAndReplacesRecordsListedInKeyOrder) {
       << out_;
 }
 
-TEST_F(ZeldataTest, AddRefusesTextsWiderThanTheirFieldsAndUnsafeSymbols) {
+TEST_F(ZeldataTest, NamesAreStoredInCodePage437AndShownInUtf8) {
   make_list();
-  EXPECT_EQ(run({"add", data(), "IBM", std::string(36, 'N')}), 1);
-  EXPECT_NE(err_.find("longer than its 35-character field"), std::string::npos);
-  EXPECT_EQ(run({"add", data(), "IBM", "IBM", "--market", "NYS"}), 1);
-  EXPECT_EQ(run({"add", data(), "LONGSYMBOL", "X"}), 1);
-  EXPECT_EQ(run({"add", data(), "..\\X", "X"}), 1);
-  EXPECT_EQ(run({"add", data(), "BRK.A", "X"}), 1);
+  ASSERT_EQ(run({"add", data(), "NESN", "NESTLÉ S.A. – ZÜRICH"}), 1);
+  EXPECT_NE(err_.find("name \"NESTLÉ S.A. – ZÜRICH\" holds \"–\" (U+2013), which the PC's character "
+                      "set (code page 437) does not have"),
+            std::string::npos)
+      << err_;
+  ASSERT_EQ(run({"add", data(), "NESN", "NESTLÉ S.A. ZÜRICH", "--first-date", "02/29/24"}), 0) << err_;
+  std::string record = bytes_of(data() + "/SECLIST.DAT").substr(8, 18);
+  EXPECT_EQ(record, "NESTL\x90 S.A. Z\x9ARICH");
+  ASSERT_EQ(run({"list", data()}), 0);
+  EXPECT_NE(out_.find("NESN     NESTLÉ S.A. ZÜRICH                  S           A  02/29/24\n"),
+            std::string::npos)
+      << out_;
+  ASSERT_EQ(run({"list", data(), "--csv"}), 0);
+  EXPECT_NE(out_.find("NESN,NESTLÉ S.A. ZÜRICH,S,,,,A,02/29/24"), std::string::npos) << out_;
+}
+
+TEST_F(ZeldataTest, AddNamesTheFieldThatDoesNotFitAndStoresNothing) {
+  make_list();
+  struct Case {
+    std::vector<std::string> words;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"IBM", std::string(36, 'N')}, "name \"" + std::string(36, 'N') + "\" has 36 characters, more than its 35-character field"},
+      {{"IBM", "IBM", "--market", "NYS"}, "market \"NYS\" has 3 characters, more than its 2-character field"},
+      {{"LONGSYMBOL", "X"}, "ticker \"LONGSYMBOL\" has 10 characters: a ticker is 1 to 8 letters, digits"},
+      {{"..\\X", "X"}, "ticker \"..\\X\" is not allowed"},
+      {{"BRK.A", "X"}, "ticker \"BRK.A\" is not allowed"},
+      {{"IBM", "X", "--first-date", "1990-01-02"}, "first date \"1990-01-02\" is not a date MM/DD/YY"},
+      {{"IBM", "X", "--first-date", "02/29/23"}, "first date \"02/29/23\" is not a date MM/DD/YY"},
+      {{"IBM", "TAB\tNAME"}, "name \"TAB\tNAME\" holds a control character (U+0009)"},
+      {{"IBM", "\xE9t\xE9"}, "name \"\xE9t\xE9\" is not UTF-8 text (byte 1)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words = {"add", data()};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    EXPECT_EQ(run(words), 1) << c.message;
+    EXPECT_NE(err_.find("zeldata add: " + c.message), std::string::npos) << err_;
+    EXPECT_NE(err_.find("nothing stored"), std::string::npos) << err_;
+  }
   ASSERT_EQ(run({"list", data(), "--csv"}), 0);
   EXPECT_EQ(out_, "symbol,name,type,market,group,op,status,first_date\n");
 }
 
-TEST_F(ZeldataTest, UsageErrorsExitWithTwoAndHelpWithZero) {
+TEST_F(ZeldataTest, RemoveDeletesTheRecordAndWithPricesItsFile) {
+  make_list();
+  std::string csv = write_csv("prices.csv", "Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,100\n"
+                                            "2024-03-05,2,1,1.5,100\n");
+  for (const char* symbol : {"AA", "IBM"}) {
+    ASSERT_EQ(run({"add", data(), symbol, "A SECURITY"}), 0);
+    ASSERT_EQ(run({"import", data(), csv, "--symbol", symbol}), 0) << err_;
+  }
+  ASSERT_EQ(run({"remove", data(), "AA"}), 0) << err_;
+  EXPECT_EQ(err_, "removed AA from the security list; its price file " + data() +
+                      "/AA.DAT stays (--prices deletes it)\n");
+  EXPECT_TRUE(fs::exists(data() + "/AA.DAT"));
+  ASSERT_EQ(run({"remove", data(), "IBM", "--prices"}), 0) << err_;
+  EXPECT_EQ(err_, "removed IBM from the security list; deleted " + data() + "/IBM.DAT\n");
+  EXPECT_FALSE(fs::exists(data() + "/IBM.DAT"));
+  ASSERT_EQ(run({"list", data(), "--csv"}), 0);
+  EXPECT_EQ(out_, "symbol,name,type,market,group,op,status,first_date\n");
+  // A price file left behind goes with --prices alone.
+  EXPECT_EQ(run({"remove", data(), "AA"}), 1);
+  EXPECT_NE(err_.find("AA is not in the security list"), std::string::npos) << err_;
+  ASSERT_EQ(run({"remove", data(), "AA", "--prices"}), 0) << err_;
+  EXPECT_FALSE(fs::exists(data() + "/AA.DAT"));
+  EXPECT_EQ(run({"remove", data(), "AA", "--prices"}), 1);
+  EXPECT_NE(err_.find("is not in the security list of " + data() + " and has no price file"), std::string::npos);
+}
+
+TEST_F(ZeldataTest, UsageErrorsExitWithTwoHelpAndVersionWithZero) {
   EXPECT_EQ(run({}), 2);
   EXPECT_EQ(run({"frobnicate"}), 2);
   EXPECT_EQ(run({"add", data()}), 2);
   EXPECT_EQ(run({"list", data(), "--colour"}), 2);
   EXPECT_NE(err_.find("unknown option --colour"), std::string::npos);
-  EXPECT_EQ(run({"import", data(), "X", "x.csv", "--volume-divisor", "0"}), 2);
-  EXPECT_EQ(run({"explain", data(), "X"}), 2);
-  for (const char* command : {"init", "add", "import", "list", "show", "explain", "demo", "check"}) {
+  EXPECT_EQ(run({"import", data()}), 2);
+  EXPECT_NE(err_.find("expected at least 2 arguments, found 1"), std::string::npos) << err_;
+  EXPECT_EQ(run({"import", data(), "x.csv", "--volume-divisor", "0"}), 2);
+  EXPECT_EQ(run({"import", data(), "x.csv", "--date-format", "YY/MM/DD"}), 2);
+  EXPECT_NE(err_.find("--date-format wants one of YYYY-MM-DD, MM/DD/YYYY, DD/MM/YYYY, DD.MM.YYYY, "
+                      "YYYYMMDD, not \"YY/MM/DD\""),
+            std::string::npos)
+      << err_;
+  EXPECT_EQ(run({"import", data(), "x.csv", "--replace", "--replace-all"}), 2);
+  EXPECT_EQ(run({"import", data(), "x.csv", "--name", "X"}), 2);
+  EXPECT_NE(err_.find("--name goes with --add"), std::string::npos);
+  EXPECT_EQ(run({"import", data(), "x.csv", "--symbol", "BRK.B"}), 2);
+  EXPECT_EQ(run({"explain", data(), "X", "--date", "2024-13-01"}), 2);
+  EXPECT_EQ(run({"holidays"}), 2);
+  EXPECT_EQ(run({"holidays", "--year", "1979"}), 2);
+  EXPECT_NE(err_.find("--year wants a year from 1980 to 2068, not \"1979\""), std::string::npos);
+  for (const char* command : {"init", "add", "remove", "import", "list", "show", "explain", "demo",
+                              "check", "holidays"}) {
     EXPECT_EQ(run({command, "--help"}), 0) << command;
     EXPECT_EQ(out_.rfind(std::string("usage: zeldata ") + command, 0), 0u) << out_;
   }
   EXPECT_EQ(run({"--help"}), 0);
+  EXPECT_EQ(run({"--version"}), 0);
+  EXPECT_EQ(out_, std::string("zeldata ") + zel_version + "\n");
 }
 
 const char* const sample_csv =
@@ -120,10 +159,8 @@ const char* const sample_csv =
 TEST_F(ZeldataTest, ImportThenShowGivesEveryWeekdayBack) {
   make_list();
   ASSERT_EQ(run({"add", data(), "IBM", "INTERNATIONAL BUSINESS MACHINES"}), 0);
-  ASSERT_EQ(run({"import", data(), "IBM", write_csv("ibm.csv", sample_csv)}), 0) << err_;
-  EXPECT_NE(err_.find("4 weekdays from 2024-03-01 to 2024-03-06, 1 of them without a row"),
-            std::string::npos)
-      << err_;
+  ASSERT_EQ(run({"import", data(), write_csv("ibm.csv", sample_csv)}), 0) << err_;
+  EXPECT_EQ(err_, "wrote " + data() + "/IBM.DAT: 4 weekdays from 2024-03-01 to 2024-03-06\n");
   ASSERT_EQ(run({"show", data(), "IBM"}), 0) << err_;
   EXPECT_EQ(out_,
             "day,date,high,low,close,volume\n"
@@ -135,49 +172,28 @@ TEST_F(ZeldataTest, ImportThenShowGivesEveryWeekdayBack) {
   std::string image = bytes_of(data() + "/IBM.DAT");
   EXPECT_EQ(image.substr(8, 31), "INTERNATIONAL BUSINESS MACHINES");
   std::string shown = out_;
-  ASSERT_EQ(run({"import", data(), "IBM", write_csv("shown.csv", shown)}), 0) << err_;
+  ASSERT_EQ(run({"import", data(), write_csv("shown.csv", shown), "--symbol", "IBM", "--replace-all"}), 0)
+      << err_;
   EXPECT_EQ(bytes_of(data() + "/IBM.DAT"), image);
 }
 
 TEST_F(ZeldataTest, ImportOfADeviceNamedSymbolWritesTheXxFile) {
   make_list();
-  ASSERT_EQ(run({"import", data(), "PRN", write_csv("prn.csv", sample_csv)}), 0) << err_;
+  ASSERT_EQ(run({"import", data(), write_csv("prn.csv", sample_csv)}), 0) << err_;
   EXPECT_TRUE(fs::exists(data() + "/PRNXX.DAT"));
-  EXPECT_NE(err_.find("not in the security list"), std::string::npos);
+  EXPECT_NE(err_.find("note: PRN is not in the security list"), std::string::npos);
   ASSERT_EQ(run({"show", data(), "PRN"}), 0);
-}
-
-TEST_F(ZeldataTest, EveryImportErrorLeavesTheOldFileUntouched) {
-  make_list();
-  ASSERT_EQ(run({"import", data(), "IBM", write_csv("ibm.csv", sample_csv)}), 0) << err_;
-  const std::string before = bytes_of(data() + "/IBM.DAT");
-  struct Case {
-    const char* csv;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,100\n2024-03-09,2,1,1.5,100\n",
-       "line 3: 2024-03-09 is a Saturday"},
-      {"Date,High,Low,Close,Volume\n2024-03-05,2,1,1.5,100\n2024-03-04,2,1,1.5,100\n",
-       "line 3: 2024-03-04 does not follow 2024-03-05 of line 2"},
-      {"Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,100\n2024-03-05,2,1,1.5,99999999\n",
-       "line 3: volume 99999999 does not fit"},
-      {"Date,High,Low,Close\n2024-03-04,2,1,1.5\n", "line 1: the header has no Volume column"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(run({"import", data(), "IBM", write_csv("bad.csv", c.csv)}), 1) << c.csv;
-    EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
-    EXPECT_NE(err_.find("nothing written"), std::string::npos) << err_;
-    EXPECT_EQ(bytes_of(data() + "/IBM.DAT"), before) << c.csv;
-  }
-  EXPECT_EQ(std::distance(fs::directory_iterator(data()), fs::directory_iterator()), 3);
-  EXPECT_EQ(run({"import", data(), "IBM", folder_ + "/none.csv"}), 1);
-  EXPECT_EQ(bytes_of(data() + "/IBM.DAT"), before);
 }
 
 TEST_F(ZeldataTest, ImportAndShowRefuseSymbolsThatCannotNameAFile) {
   make_list();
-  EXPECT_EQ(run({"import", data(), "..\\IBM", write_csv("ibm.csv", sample_csv)}), 1);
+  EXPECT_EQ(run({"import", data(), write_csv("ibm.us.csv", sample_csv)}), 1);
+  EXPECT_NE(err_.find("ibm.us.csv: the ticker \"IBM.US\" is not allowed: a ticker is 1 to 8 letters"),
+            std::string::npos)
+      << err_;
+  EXPECT_NE(err_.find("it comes from the file's name: rename the file or give --symbol; nothing written"),
+            std::string::npos)
+      << err_;
   EXPECT_EQ(run({"show", data(), "A/B"}), 1);
   EXPECT_EQ(run({"show", data(), "MISSING"}), 1);
   EXPECT_NE(err_.find("cannot open"), std::string::npos);
@@ -188,13 +204,13 @@ TEST_F(ZeldataTest, CheckPassesASoundFolderAndNamesEachProblem) {
   std::string csv = write_csv("ibm.csv", sample_csv);
   for (const char* symbol : {"AA", "IBM", "XON"}) {
     ASSERT_EQ(run({"add", data(), symbol, "A SECURITY"}), 0);
-    ASSERT_EQ(run({"import", data(), symbol, csv}), 0) << err_;
+    ASSERT_EQ(run({"import", data(), csv, "--symbol", symbol}), 0) << err_;
   }
   ASSERT_EQ(run({"check", data()}), 0) << out_ << err_;
 
   fs::remove(data() + "/XON.DAT");
   ASSERT_EQ(run({"add", data(), "ONE", "ONE DAY"}), 0);
-  ASSERT_EQ(run({"import", data(), "ONE",
+  ASSERT_EQ(run({"import", data(),
                  write_csv("one.csv", "Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,100\n")}),
             0);
   ASSERT_EQ(run({"add", data(), "EMPTY", "NO HEADER"}), 0);
@@ -211,7 +227,7 @@ TEST_F(ZeldataTest, CheckPassesASoundFolderAndNamesEachProblem) {
 TEST_F(ZeldataTest, CheckFindsADamagedIndex) {
   make_list();
   ASSERT_EQ(run({"add", data(), "IBM", "IBM"}), 0);
-  ASSERT_EQ(run({"import", data(), "IBM", write_csv("ibm.csv", sample_csv)}), 0);
+  ASSERT_EQ(run({"import", data(), write_csv("ibm.csv", sample_csv)}), 0);
   // Block 2 is the root leaf: a key count above the limit.
   std::fstream index(data() + "/SECLIST.IDX", std::ios::in | std::ios::out | std::ios::binary);
   index.seekp(512 + node_count_offset);
@@ -219,6 +235,27 @@ TEST_F(ZeldataTest, CheckFindsADamagedIndex) {
   index.close();
   EXPECT_EQ(run({"check", data()}), 1);
   EXPECT_NE(out_.find("SECLIST.IDX"), std::string::npos) << out_;
+}
+
+TEST_F(ZeldataTest, CheckReportsAnEmptyIndexBesideAFullDataFileAsLost) {
+  make_list();
+  for (const char* symbol : {"AA", "IBM"}) ASSERT_EQ(run({"add", data(), symbol, "A SECURITY"}), 0);
+  const std::string records = bytes_of(data() + "/SECLIST.DAT");
+  // An index as a fresh one: no keys.
+  fs::remove(data() + "/SECLIST.DAT");
+  fs::remove(data() + "/SECLIST.IDX");
+  ASSERT_EQ(run({"init", data()}), 0);
+  std::ofstream(data() + "/SECLIST.DAT", std::ios::binary | std::ios::trunc) << records;
+  EXPECT_EQ(run({"check", data()}), 1);
+  EXPECT_EQ(out_,
+            "SECLIST.IDX: the index lists no security, but SECLIST.DAT holds 2 records: the index is "
+            "lost (an add now would overwrite a record); keep a copy of both files\n")
+      << out_;
+  // An index that is not there at all.
+  fs::remove(data() + "/SECLIST.IDX");
+  EXPECT_EQ(run({"check", data()}), 1);
+  EXPECT_NE(out_.find("SECLIST.IDX: missing, but SECLIST.DAT holds 2 records"), std::string::npos) << out_ << err_;
+  EXPECT_FALSE(fs::exists(data() + "/SECLIST.IDX"));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
-#include "platform/test_folder.h"
+#include "platform/folder_test_support.h"
 #include "zel_version.h"
 
 namespace {

@@ -1,0 +1,85 @@
+#include "tools/zeldata/host_files.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::string reason(const std::string& what, const std::string& path) {
+  return "cannot " + what + " " + path + ": " + std::strerror(errno);
+}
+
+bool write_all(int descriptor, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    ssize_t written = ::write(descriptor, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+unsigned current_umask() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+}  // namespace
+
+bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+  bytes.clear();
+  int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    error = reason("open", path);
+    return false;
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) == 0 && status.st_size > 0) bytes.reserve(static_cast<size_t>(status.st_size));
+  uint8_t buffer[65536];
+  for (;;) {
+    ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = reason("read", path);
+      ::close(descriptor);
+      return false;
+    }
+    if (got == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  }
+  ::close(descriptor);
+  return true;
+}
+
+bool replace_host_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned new_mode,
+                       std::string& error) {
+  size_t slash = path.find_last_of('/');
+  std::string temporary = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + ".zeldata-XXXXXX";
+  int descriptor = ::mkstemp(temporary.data());
+  if (descriptor < 0) {
+    error = reason("create a temporary file beside", path);
+    return false;
+  }
+  struct stat old {};
+  unsigned mode = ::stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : new_mode & ~current_umask();
+  bool written = ::fchmod(descriptor, mode) == 0 && write_all(descriptor, bytes.data(), bytes.size());
+  if (!written) error = reason("write", temporary);
+  if (::close(descriptor) != 0 && written) {
+    error = reason("write", temporary);
+    written = false;
+  }
+  if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = reason("rename " + temporary + " to", path);
+    written = false;
+  }
+  if (!written) ::unlink(temporary.c_str());
+  return written;
+}

@@ -1,0 +1,22 @@
+// Whole files by host path, for the files the tool rewrites.
+//
+// replace_host_file writes the new bytes to a temporary file of a unique
+// name in the same folder (".zeldata-" and six random characters: the
+// leading dot hides it from the DOS file layer, and no DOS name can match
+// it) and renames it over the old file only when it is complete, so an
+// interrupted or failed run leaves the old file as it was, or no file where
+// there was none. The new file keeps the old one's permission bits; a file
+// that is new gets `new_mode` less the umask.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// false, with the reason in `error`, when the file cannot be read.
+bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
+
+// false, with the reason in `error`, when the file could not be replaced;
+// the old file is then unchanged and no temporary file is left.
+bool replace_host_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned new_mode,
+                       std::string& error);

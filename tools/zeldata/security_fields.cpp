@@ -1,0 +1,70 @@
+#include "tools/zeldata/security_fields.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/price_file.h"
+#include "lib/dates.h"
+#include "tools/zeldata/cp437_text.h"
+
+namespace {
+
+const char ticker_rule[] =
+    "a ticker is 1 to 8 letters, digits or ! # $ % & ' ( ) - @ ^ _ ` { } ~, since it names the "
+    "price file";
+
+// Copies `text` (UTF-8) into a field of `width` code page 437 characters.
+bool set_field(char* field, int width, const std::string& text, const char* caption,
+               std::string& error) {
+  std::string stored;
+  std::string fault;
+  if (!utf8_to_cp437(text, stored, fault)) {
+    error = std::string(caption) + " \"" + text + "\" " + fault;
+    return false;
+  }
+  if (stored.size() > static_cast<size_t>(width)) {
+    error = std::string(caption) + " \"" + text + "\" has " + std::to_string(stored.size()) +
+            " characters, more than its " + std::to_string(width) + "-character field";
+    return false;
+  }
+  std::memset(field, 0, static_cast<size_t>(width) + 1);
+  std::memcpy(field, stored.data(), stored.size());
+  return true;
+}
+
+// Empty or MM/DD/YY, a valid date.
+std::string first_date_problem(const std::string& text) {
+  int16_t year = 0, month = 0, day = 0;
+  if (text.empty() || (text.size() == 8 && text[2] == '/' && text[5] == '/' &&
+                       parse_mdy_date(text.c_str(), year, month, day) == 0)) {
+    return "";
+  }
+  return "first date \"" + text + "\" is not a date MM/DD/YY (for example 03/15/94)";
+}
+
+}  // namespace
+
+std::string ticker_problem(const std::string& ticker) {
+  if (ticker.empty()) return std::string("the ticker is empty: ") + ticker_rule;
+  if (ticker.size() > max_ticker_length) {
+    return "ticker \"" + ticker + "\" has " + std::to_string(ticker.size()) + " characters: " + ticker_rule;
+  }
+  if (!ticker_is_safe(ticker.c_str())) return "ticker \"" + ticker + "\" is not allowed: " + ticker_rule;
+  return "";
+}
+
+bool make_security_record(const std::string& ticker, const SecurityFields& fields,
+                          SecurityRecord& record, std::string& error) {
+  record = SecurityRecord{};
+  error = ticker_problem(ticker);
+  if (error.empty()) error = first_date_problem(fields.first_date);
+  if (!error.empty()) return false;
+  return set_field(record.symbol, 8, ticker, "symbol", error) &&
+         set_field(record.name, 35, fields.name, "name", error) &&
+         set_field(record.security_type, 1, fields.type, "type", error) &&
+         set_field(record.market, 2, fields.market, "market", error) &&
+         set_field(record.group, 2, fields.group, "group", error) &&
+         set_field(record.op, 1, fields.op, "op", error) &&
+         set_field(record.status, 1, fields.status, "status", error) &&
+         set_field(record.first_date, 8, fields.first_date, "first date", error);
+}
