@@ -165,9 +165,13 @@ struct RunTotals {
   std::vector<std::string> unlisted;
 };
 
-std::string plural(int count, const char* word) {
-  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+std::string plural(int count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
 }
+
+std::string plural(int count, const char* word) { return plural(count, word, (std::string(word) + "s").c_str()); }
+
+std::string securities(int count) { return plural(count, "security", "securities"); }
 
 class Importer {
  public:
@@ -367,20 +371,22 @@ class Importer {
 };
 
 void write_summary(const RunTotals& totals, size_t inputs, std::ostream& err) {
-  err << "imported " << plural(totals.securities - totals.failed, "security") << " from "
+  err << "imported " << securities(totals.securities - totals.failed) << " from "
       << plural(static_cast<int>(inputs) - totals.files_failed, "file") << ": " << totals.created << " new, "
       << totals.updated << " updated, " << totals.unchanged << " up to date";
   if (totals.added_to_list > 0) err << "; " << totals.added_to_list << " added to the security list";
   err << "\n";
   if (!totals.unlisted.empty()) {
-    err << "note: " << plural(static_cast<int>(totals.unlisted.size()), "security")
+    err << "note: " << securities(static_cast<int>(totals.unlisted.size()))
         << " not in the security list (";
     for (size_t i = 0; i < totals.unlisted.size() && i < 5; ++i) err << (i ? ", " : "") << totals.unlisted[i];
     err << (totals.unlisted.size() > 5 ? ", ...)" : ")") << "; the reports read only listed securities (--add lists them)\n";
   }
   if (totals.files_failed + totals.failed > 0) {
-    err << "zeldata import: " << plural(totals.files_failed, "file") << " and "
-        << plural(totals.failed, "security") << " failed (above); nothing was written for them\n";
+    std::string failed = totals.files_failed > 0 ? plural(totals.files_failed, "file") : "";
+    if (totals.failed > 0) failed += (failed.empty() ? "" : " and ") + securities(totals.failed);
+    err << "zeldata import: " << failed << " failed (above); nothing was written for "
+        << (totals.files_failed + totals.failed == 1 ? "it" : "them") << "\n";
   }
 }
 

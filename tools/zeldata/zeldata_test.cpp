@@ -258,4 +258,32 @@ TEST_F(ZeldataTest, CheckReportsAnEmptyIndexBesideAFullDataFileAsLost) {
   EXPECT_FALSE(fs::exists(data() + "/SECLIST.IDX"));
 }
 
+TEST_F(ZeldataTest, ExplainTakesTheLastDayAndSaysWhenTheDateOrTheHistoryFallShort) {
+  ASSERT_EQ(run({"demo", data(), "--securities", "12", "--years", "2", "--end", "2024-06-28"}), 0) << err_;
+  ASSERT_EQ(run({"explain", data(), "SYN0001"}), 0) << err_;
+  EXPECT_NE(out_.find("analysis date 2024-06-28, latest trading day 2024-06-28"), std::string::npos) << out_;
+  EXPECT_EQ(out_.find("short history"), std::string::npos) << out_;
+  const std::string last_day = out_;
+  ASSERT_EQ(run({"explain", data(), "SYN0001", "--date", "2024-07-03"}), 0) << err_;
+  EXPECT_EQ(err_.find("warning"), std::string::npos) << err_;
+  ASSERT_EQ(run({"explain", data(), "SYN0001", "--date", "2024-09-02"}), 0) << err_;
+  EXPECT_NE(err_.find("warning: --date 2024-09-02 lies 46 weekdays after the last day of SYN0001's history, "
+                      "2024-06-28; the ratings are those of that day\n"),
+            std::string::npos)
+      << err_;
+  EXPECT_EQ(run({"explain", data(), "SYN0001", "--date", "2020-01-02"}), 1);
+  EXPECT_NE(err_.find("zeldata explain: --date 2020-01-02 lies before the history of SYN0001, which starts "),
+            std::string::npos)
+      << err_;
+  // SYN0012 has a short history: the window reaches before its first day.
+  ASSERT_EQ(run({"explain", data(), "SYN0012"}), 0) << err_;
+  EXPECT_NE(out_.find("short history: 187 of the 346 trading days the indicators read lie in the file (from "),
+            std::string::npos)
+      << out_;
+  ASSERT_EQ(run({"explain", data(), "SYN0012", "--csv"}), 0) << err_;
+  EXPECT_NE(err_.find("note: short history: 187 of the 346"), std::string::npos) << err_;
+  EXPECT_EQ(run({"explain", data(), "NONE"}), 1);
+  EXPECT_NE(err_.find("cannot open " + data() + "/NONE.DAT"), std::string::npos) << err_;
+}
+
 }  // namespace

@@ -1,0 +1,310 @@
+// zeldata import as a user meets it: the files people download, daily
+// updates, many securities at once.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/zeldata/zeldata_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ImportTest : public ZeldataTest {
+ protected:
+  // A fresh data folder with a security list.
+  std::string market(const std::string& name) {
+    std::string folder = folder_ + "/" + name;
+    fs::create_directory(folder);
+    EXPECT_EQ(run({"init", folder}), 0) << err_;
+    return folder;
+  }
+
+  std::string show(const std::string& folder, const std::string& symbol) {
+    EXPECT_EQ(run({"show", folder, symbol}), 0) << err_;
+    return out_;
+  }
+};
+
+// The same two days in every download below.
+const char* const two_days =
+    "day,date,high,low,close,volume\n"
+    "16143,2024-03-12,1212.50,1175.25,1200.75,1500000\n"
+    "16144,2024-03-13,1300.00,1200.00,1250.50,2000000\n";
+
+TEST_F(ImportTest, TheDownloadsPeopleHaveReadBackTheSame) {
+  struct Case {
+    const char* name;
+    std::string csv;
+    std::vector<std::string> options;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"Yahoo, dates ascending",
+       "Date,Open,High,Low,Close,Adj Close,Volume\n"
+       "2024-03-12,1190,1212.5,1175.25,1200.75,1190.1,1500000\n"
+       "2024-03-13,1201,1300,1200,1250.5,1240.2,2000000\n",
+       {}, nullptr},
+      {"Yahoo with null rows",
+       "Date,Open,High,Low,Close,Adj Close,Volume\n"
+       "2024-03-11,null,null,null,null,null,null\n"
+       "2024-03-12,1190,1212.5,1175.25,1200.75,1190.1,1500000\n"
+       "2024-03-13,1201,1300,1200,1250.5,1240.2,2000000\n",
+       {}, "warning: SOURCE: skipped 1 row with a missing value (line 2)\n"},
+      {"Yahoo adjusted for a 2:1 split",
+       "Date,Open,High,Low,Close,Adj Close,Volume\n"
+       "2024-03-12,2380,2425,2350.5,2401.5,1200.75,1500000\n"
+       "2024-03-13,2402,2600,2400,2501,1250.5,2000000\n",
+       {"--adjusted"}, nullptr},
+      {"Nasdaq, newest first, US dates and dollars",
+       "Date,Close/Last,Volume,Open,High,Low\n"
+       "03/13/2024,$1250.50,2000000,$1201.00,$1300.00,$1200.00\n"
+       "03/12/2024,$1200.75,1500000,$1190.00,$1212.50,$1175.25\n",
+       {}, nullptr},
+      {"Investing.com, thousands separators and volume suffixes",
+       "\"Date\",\"Price\",\"Open\",\"High\",\"Low\",\"Vol.\",\"Change %\"\n"
+       "\"03/13/2024\",\"1,250.50\",\"1,201.00\",\"1,300.00\",\"1,200.00\",\"2.00M\",\"4.14%\"\n"
+       "\"03/12/2024\",\"1,200.75\",\"1,190.00\",\"1,212.50\",\"1,175.25\",\"1.50M\",\"0.90%\"\n",
+       {}, nullptr},
+      {"European dates",
+       "Date,Open,High,Low,Close,Volume\n"
+       "12.03.2024,1190,1212.5,1175.25,1200.75,1500000\n"
+       "13.03.2024,1201,1300,1200,1250.5,2000000\n",
+       {}, nullptr},
+      {"European spreadsheet, semicolons and decimal commas",
+       "Date;High;Low;Close;Volume\n"
+       "12/03/2024;1.212,50;1.175,25;1.200,75;1.500.000\n"
+       "13/03/2024;1.300;1.200;1.250,5;2.000.000\n",
+       {"--decimal-comma", "--date-format", "dd/mm/yyyy"}, nullptr},
+      {"byte-order mark and CRLF",
+       "\xEF\xBB\xBF" "Date,High,Low,Close,Volume\r\n"
+       "20240312,1212.5,1175.25,1200.75,1500000\r\n"
+       "20240313,1300,1200,1250.5,2000000\r\n",
+       {}, nullptr},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string folder = market("case" + std::to_string(++n));
+    std::string source = write_csv("ibm" + std::to_string(n) + ".csv", c.csv);
+    std::vector<std::string> words = {"import", folder, source, "--symbol", "IBM"};
+    words.insert(words.end(), c.options.begin(), c.options.end());
+    ASSERT_EQ(run(words), 0) << c.name << ": " << err_;
+    std::string expected_err = "wrote " + folder + "/IBM.DAT: 2 weekdays from 2024-03-12 to 2024-03-13\n"
+                               "note: IBM is not in the security list; the reports read only listed "
+                               "securities (--add lists it)\n";
+    if (c.warning) {
+      std::string warning = c.warning;
+      warning.replace(warning.find("SOURCE"), 6, source);
+      expected_err = warning + expected_err;
+    }
+    EXPECT_EQ(err_, expected_err) << c.name;
+    EXPECT_EQ(show(folder, "IBM"), two_days) << c.name;
+  }
+}
+
+TEST_F(ImportTest, AFileOfManySymbolsAndStandardInput) {
+  std::string folder = market("many");
+  std::string csv =
+      "Symbol,Date,Open,High,Low,Close,Volume\n"
+      "IBM,2024-03-13,1201,1300,1200,1250.5,2000000\n"
+      "AA,2024-03-13,1,2,1,1.5,100\n"
+      "IBM,2024-03-12,1190,1212.5,1175.25,1200.75,1500000\n";
+  ASSERT_EQ(run_with_input({"import", folder, "-", "--add"}, csv), 0) << err_;
+  EXPECT_EQ(err_, "imported 2 securities from 1 file: 2 new, 0 updated, 0 up to date; 2 added to the "
+                  "security list\n");
+  EXPECT_EQ(show(folder, "IBM"), two_days);
+  EXPECT_EQ(show(folder, "AA"),
+            "day,date,high,low,close,volume\n16144,2024-03-13,2.00,1.00,1.50,100\n");
+  ASSERT_EQ(run({"list", folder, "--csv"}), 0);
+  EXPECT_EQ(out_,
+            "symbol,name,type,market,group,op,status,first_date\n"
+            "AA,AA,S,,,,A,03/13/24\n"
+            "IBM,IBM,S,,,,A,03/12/24\n");
+  // Standard input without a ticker.
+  EXPECT_EQ(run_with_input({"import", folder, "-"}, "Date,High,Low,Close,Volume\n2024-03-14,2,1,1,1\n"), 1);
+  EXPECT_NE(err_.find("standard input: give --symbol for the prices on standard input"), std::string::npos) << err_;
+}
+
+TEST_F(ImportTest, EveryMalformedDownloadNamesFileLineAndColumnAndWritesNothing) {
+  std::string folder = market("bad");
+  struct Case {
+    std::string csv;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,100\n2024-03-09,2,1,1.5,100\n",
+       "line 3, column Date: 2024-03-09 is a Saturday; the price file holds weekdays only: remove the row"},
+      {"Date,High,Low,Close,Volume\n03/04/2024,2,1,1.5,100\n03/05/2024,2,1,1.5,100\n",
+       "line 2, column Date: the dates read both as MM/DD/YYYY and as DD/MM/YYYY"},
+      {"Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,100\n2024-03-04,2,1,1.5,100\n",
+       "line 3, column Date: 2024-03-04 appears twice (also on line 2); remove one of the rows"},
+      {"Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,100\n2024-03-05,2,1,1.5,99999999\n",
+       "line 3, column Volume: volume 99999999 does not fit the 24-bit field"},
+      {"Date,High,Low,Close\n2024-03-04,2,1,1.5\n", "line 1: the header has no Volume (or Vol.) column"},
+      {"Date,Close/Last,Volume,Open,High,Low\n03/13/2024,$12.50,100,$1,$1x,$1\n",
+       "line 2, column High: \"$1x\" is not a price from 0 to 32767.9999"},
+  };
+  for (const Case& c : cases) {
+    std::string source = write_csv("ibm.csv", c.csv);
+    EXPECT_EQ(run({"import", folder, source}), 1) << c.csv;
+    EXPECT_EQ(err_.rfind("zeldata import: " + source + ": " + c.message, 0), 0u) << err_;
+    EXPECT_NE(err_.find("; nothing written from it\n"), std::string::npos) << err_;
+  }
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"SECLIST.DAT", "SECLIST.IDX"}));
+  EXPECT_EQ(run({"import", folder, folder_ + "/none.csv"}), 1);
+  EXPECT_NE(err_.find("cannot read " + folder_ + "/none.csv: no such file or folder"), std::string::npos);
+}
+
+// The weekdays of March 2024 as CSV rows, each with values of its own.
+std::vector<std::string> march_rows() {
+  std::vector<std::string> rows;
+  for (int day = 1; day <= 29; ++day) {
+    int weekday = (day + 3) % 7;  // 1 March 2024 was a Friday
+    if (weekday >= 5) continue;
+    char row[80];
+    std::snprintf(row, sizeof row, "2024-03-%02d,%d.5,%d.25,%d,%d\n", day, 100 + day, 99 + day, 100 + day,
+                  1000 * day);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string csv_of(const std::vector<std::string>& rows, size_t from, size_t to) {
+  std::string text = "Date,High,Low,Close,Volume\n";
+  for (size_t i = from; i < to && i < rows.size(); ++i) text += rows[i];
+  return text;
+}
+
+TEST_F(ImportTest, AMonthUpdatedDayByDayEqualsOneImport) {
+  const std::vector<std::string> rows = march_rows();
+  ASSERT_EQ(rows.size(), 21u);
+  std::string whole = market("whole"), daily = market("daily"), weekly = market("weekly"),
+              halves = market("halves");
+  for (const std::string& folder : {whole, daily, weekly, halves}) {
+    ASSERT_EQ(run({"add", folder, "IBM", "INTERNATIONAL BUSINESS MACHINES"}), 0);
+  }
+  ASSERT_EQ(run({"import", whole, write_csv("ibm.csv", csv_of(rows, 0, rows.size()))}), 0) << err_;
+  const std::string expected = bytes_of(whole + "/IBM.DAT");
+  for (size_t day = 0; day < rows.size(); ++day) {
+    // One new row a day; and a download of the last five days, as the sites give it.
+    ASSERT_EQ(run({"import", daily, write_csv("ibm.csv", csv_of(rows, day, day + 1))}), 0) << err_;
+    size_t from = day < 4 ? 0 : day - 4;
+    ASSERT_EQ(run({"import", weekly, write_csv("ibm.csv", csv_of(rows, from, day + 1))}), 0) << err_;
+  }
+  EXPECT_EQ(err_, "updated " + weekly + "/IBM.DAT: 1 day added at the end, 4 days already held kept; now 21 "
+                  "weekdays from 2024-03-01 to 2024-03-29\n");
+  EXPECT_EQ(bytes_of(daily + "/IBM.DAT"), expected);
+  EXPECT_EQ(bytes_of(weekly + "/IBM.DAT"), expected);
+  // The later half first: the earlier days go in front.
+  ASSERT_EQ(run({"import", halves, write_csv("ibm.csv", csv_of(rows, 10, rows.size()))}), 0) << err_;
+  ASSERT_EQ(run({"import", halves, write_csv("ibm.csv", csv_of(rows, 0, 10))}), 0) << err_;
+  EXPECT_EQ(err_, "updated " + halves + "/IBM.DAT: 10 days added at the start; now 21 weekdays from "
+                  "2024-03-01 to 2024-03-29\n");
+  EXPECT_EQ(bytes_of(halves + "/IBM.DAT"), expected);
+  // Nothing new: the file is left alone.
+  ASSERT_EQ(run({"import", daily, write_csv("ibm.csv", csv_of(rows, 18, 21))}), 0) << err_;
+  EXPECT_EQ(err_, daily + "/IBM.DAT is up to date: it already holds every day of the CSV (21 weekdays "
+                  "from 2024-03-01 to 2024-03-29)\n");
+}
+
+TEST_F(ImportTest, DaysAlreadyHeldChangeOnlyWithReplace) {
+  std::string folder = market("replace");
+  const std::string header = "Date,High,Low,Close,Volume\n";
+  ASSERT_EQ(run({"import", folder, write_csv("ibm.csv", header + "2024-03-04,2,1,1.5,100\n2024-03-06,2,1,1.5,100\n")}), 0);
+  std::string revised = write_csv("ibm.csv", header + "2024-03-04,3,1,2.5,100\n2024-03-05,2,1,1.75,100\n");
+  ASSERT_EQ(run({"import", folder, revised}), 0) << err_;
+  EXPECT_NE(err_.find("updated " + folder + "/IBM.DAT: 1 day filled in, 1 day already held kept; now 3 weekdays"),
+            std::string::npos)
+      << err_;
+  EXPECT_NE(err_.find("note: IBM: 1 day the price file already held has other values in the CSV; kept "
+                      "(--replace takes the CSV's)\n"),
+            std::string::npos)
+      << err_;
+  EXPECT_EQ(show(folder, "IBM"),
+            "day,date,high,low,close,volume\n16135,2024-03-04,2.00,1.00,1.50,100\n"
+            "16136,2024-03-05,2.00,1.00,1.75,100\n16137,2024-03-06,2.00,1.00,1.50,100\n");
+  ASSERT_EQ(run({"import", folder, revised, "--replace"}), 0) << err_;
+  EXPECT_NE(err_.find("2 days replaced; now 3 weekdays"), std::string::npos) << err_;
+  EXPECT_EQ(show(folder, "IBM"),
+            "day,date,high,low,close,volume\n16135,2024-03-04,3.00,1.00,2.50,100\n"
+            "16136,2024-03-05,2.00,1.00,1.75,100\n16137,2024-03-06,2.00,1.00,1.50,100\n");
+  ASSERT_EQ(run({"import", folder, revised, "--replace-all"}), 0) << err_;
+  EXPECT_EQ(show(folder, "IBM"),
+            "day,date,high,low,close,volume\n16135,2024-03-04,3.00,1.00,2.50,100\n"
+            "16136,2024-03-05,2.00,1.00,1.75,100\n");
+}
+
+TEST_F(ImportTest, AnUpdateKeepsTheHeaderBytesItDoesNotOwn) {
+  std::string folder = market("header");
+  const std::string header = "Date,High,Low,Close,Volume\n";
+  ASSERT_EQ(run({"import", folder, write_csv("ibm.csv", header + "2024-03-04,2,1,1.5,100\n")}), 0);
+  {
+    std::fstream file(folder + "/IBM.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(100);
+    file.put('Z');
+  }
+  ASSERT_EQ(run({"import", folder, write_csv("ibm.csv", header + "2024-03-05,2,1,1.5,100\n")}), 0);
+  EXPECT_EQ(bytes_of(folder + "/IBM.DAT")[100], 'Z');
+  // A file whose header cannot be merged into is left alone.
+  std::ofstream(folder + "/IBM.DAT", std::ios::binary | std::ios::trunc) << "short";
+  EXPECT_EQ(run({"import", folder, write_csv("ibm.csv", header + "2024-03-06,2,1,1.5,100\n")}), 1);
+  EXPECT_NE(err_.find("IBM: cannot merge: the header block of " + folder + "/IBM.DAT cannot be read (5 of 512 "
+                      "bytes); --replace-all rewrites the file from the CSV"),
+            std::string::npos)
+      << err_;
+  EXPECT_EQ(bytes_of(folder + "/IBM.DAT"), "short");
+}
+
+TEST_F(ImportTest, AFolderOfFilesImportsEachAndGoesOnPastABadOne) {
+  std::string folder = market("bulk");
+  std::string downloads = folder_ + "/downloads";
+  fs::create_directory(downloads);
+  const std::string header = "Date,High,Low,Close,Volume\n";
+  std::ofstream(downloads + "/aa.csv") << header << "2024-03-04,2,1,1.5,100\n2024-03-05,2,1,1.5,100\n";
+  std::ofstream(downloads + "/IBM.CSV") << header << "2024-03-04,2,1,1.5,100\n2024-03-05,2,1,1.5,100\n";
+  std::ofstream(downloads + "/bad.csv") << header << "2024-03-04,2,1,1.5\n";
+  std::ofstream(downloads + "/notes.txt") << "not a price file\n";
+  ASSERT_EQ(run({"add", folder, "IBM", "INTERNATIONAL BUSINESS MACHINES"}), 0);
+  EXPECT_EQ(run({"import", folder, downloads, "--add", "--group", "SP"}), 1);
+  EXPECT_EQ(err_,
+            "zeldata import: " + downloads + "/bad.csv: line 2: 4 fields where the header's columns need 5; "
+            "complete the row or remove it; nothing written from it\n"
+            "imported 2 securities from 2 files: 2 new, 0 updated, 0 up to date; 1 added to the security list\n"
+            "zeldata import: 1 file failed (above); nothing was written for it\n");
+  ASSERT_EQ(run({"list", folder, "--csv"}), 0);
+  EXPECT_EQ(out_,
+            "symbol,name,type,market,group,op,status,first_date\n"
+            "AA,AA,S,,SP,,A,03/04/24\n"
+            "IBM,INTERNATIONAL BUSINESS MACHINES,S,,,,A,\n");
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"AA.DAT", "IBM.DAT", "SECLIST.DAT", "SECLIST.IDX"}));
+  EXPECT_EQ(run({"import", folder, downloads, "--symbol", "X"}), 1);
+  EXPECT_NE(err_.find("--symbol names the security of one CSV file"), std::string::npos);
+  EXPECT_EQ(run({"import", folder + "/none", downloads}), 1);
+  EXPECT_EQ(run({"import", folder_ + "/downloads_none", downloads}), 1);
+  fs::remove(downloads + "/bad.csv");
+  ASSERT_EQ(run({"import", folder, downloads}), 0) << err_;
+  EXPECT_EQ(err_, "imported 2 securities from 2 files: 0 new, 0 updated, 2 up to date\n");
+}
+
+TEST_F(ImportTest, AddNeedsAListAndAFittingName) {
+  std::string folder = folder_ + "/nolist";
+  fs::create_directory(folder);
+  std::string csv = write_csv("ibm.csv", "Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,100\n");
+  EXPECT_EQ(run({"import", folder, csv, "--add"}), 1);
+  EXPECT_NE(err_.find("--add needs a security list in " + folder + " (zeldata init makes one)"), std::string::npos);
+  folder = market("list");
+  EXPECT_EQ(run({"import", folder, csv, "--add", "--name", std::string(36, 'N')}), 1);
+  EXPECT_NE(err_.find("IBM: name \"" + std::string(36, 'N') + "\" has 36 characters, more than its "
+                      "35-character field; nothing written"),
+            std::string::npos)
+      << err_;
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"SECLIST.DAT", "SECLIST.IDX"}));
+  ASSERT_EQ(run({"import", folder, csv, "--add", "--name", "INTERNATIONAL BUSINESS MACHINES"}), 0) << err_;
+  EXPECT_EQ(bytes_of(folder + "/IBM.DAT").substr(8, 31), "INTERNATIONAL BUSINESS MACHINES");
+}
+
+}  // namespace
