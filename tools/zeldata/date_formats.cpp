@@ -70,7 +70,10 @@ std::optional<DateFormat> date_format_named(std::string_view picture) {
 
 std::string date_format_pictures() {
   std::string text;
-  for (DateFormat format : all_date_formats) text += (text.empty() ? "" : ", ") + std::string(date_format_picture(format));
+  for (DateFormat format : all_date_formats) {
+    if (!text.empty()) text += ", ";
+    text += date_format_picture(format);
+  }
   return text;
 }
 

@@ -1,6 +1,7 @@
 // explain: the ratings of one security on an analysis date, as the reports
 // compute them, with the rules that fired.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/price_history.h"
@@ -8,6 +9,7 @@
 #include "engine/trading_days.h"
 #include "lib/sysparms.h"
 #include "lib/truncate.h"
+#include "platform/dos_files.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/cp437_text.h"
 #include "tools/zeldata/csv_text.h"
@@ -131,7 +133,8 @@ bool choose_date(const Arguments& arguments, const std::string& symbol, int16_t&
     err << "zeldata explain: " << ticker_problem(symbol) << "\n";
     return false;
   }
-  PriceFileRead read = read_price_header(file_name, header, error);
+  std::optional<std::string> path = host_path(file_name);
+  PriceFileRead read = path ? read_price_header(*path, header, error) : PriceFileRead::missing;
   if (read != PriceFileRead::read) {
     err << "zeldata explain: " << (read == PriceFileRead::missing ? "cannot open " + shown_path(file_name) : error) << "\n";
     return false;

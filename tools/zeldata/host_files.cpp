@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -34,7 +35,8 @@ unsigned current_umask() {
 
 }  // namespace
 
-bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error,
+                    size_t limit) {
   bytes.clear();
   int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) {
@@ -44,8 +46,9 @@ bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::s
   struct stat status {};
   if (::fstat(descriptor, &status) == 0 && status.st_size > 0) bytes.reserve(static_cast<size_t>(status.st_size));
   uint8_t buffer[65536];
-  for (;;) {
-    ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+  while (limit == 0 || bytes.size() < limit) {
+    size_t wanted = limit == 0 ? sizeof buffer : std::min(sizeof buffer, limit - bytes.size());
+    ssize_t got = ::read(descriptor, buffer, wanted);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       error = reason("read", path);

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
-// false, with the reason in `error`, when the file cannot be read.
-bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
+// The file's bytes, or its first `limit` bytes when that is not 0; false,
+// with the reason in `error`, when the file cannot be read.
+bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error,
+                    size_t limit = 0);
 
 // false, with the reason in `error`, when the file could not be replaced;
 // the old file is then unchanged and no temporary file is left.

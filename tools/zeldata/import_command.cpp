@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/security.h"
 #include "engine/trading_days.h"
 #include "lib/dates.h"
+#include "platform/dos_files.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/iso_date.h"
@@ -125,8 +127,9 @@ bool collect_inputs(const Arguments& arguments, const ImportSettings& settings, 
     } else if (fs::is_regular_file(name, failure)) {
       inputs.push_back(file_input(name));
     } else {
-      err << "zeldata import: cannot read " << name << ": no such file or folder (the data folder comes "
-          << "first: zeldata import DIR FILE...)\n";
+      err << "zeldata import: cannot read " << name << ": no such file or folder";
+      if (ticker_problem(name).empty()) err << " (a ticker goes with --symbol: --symbol " << name << ")";
+      err << "\n";
       return false;
     }
   }
@@ -187,6 +190,10 @@ class Importer {
       std::ifstream in(input.path, std::ios::binary);
       if (!in) error = "cannot be read";
       else read = read_price_csv(in, settings_.csv, csv, error);
+    }
+    if (read && csv.symbol_column && !settings_.symbol.empty()) {
+      error = "the file names its tickers in a Symbol column; leave out --symbol";
+      read = false;
     }
     if (read && !csv.symbol_column) read = name_security(input, csv, error);
     if (read && csv.securities.size() > 1 && !settings_.fields.name.empty()) {
@@ -266,7 +273,9 @@ class Importer {
   bool write_security(const std::string& ticker, const std::vector<PricedDay>& days, Outcome& outcome,
                       std::string& error) {
     char file_name[price_file_name_size];
-    if (!price_file_name(data_file("").c_str(), ticker.c_str(), file_name)) {
+    std::optional<std::string> path;
+    if (price_file_name(data_file("").c_str(), ticker.c_str(), file_name)) path = host_path(file_name);
+    if (!path) {
       error = "cannot name a price file";
       return false;
     }
@@ -288,12 +297,13 @@ class Importer {
     bool short_file = false;
     PriceFileRead old = settings_.mode == WriteMode::replace_all
                             ? PriceFileRead::missing
-                            : read_price_file(file_name, contents, short_file, error);
+                            : read_price_file(*path, contents, short_file, error);
     if (old == PriceFileRead::damaged) {
       error = "cannot merge: " + error + "; --replace-all rewrites the file from the CSV";
       return false;
     }
-    outcome.created = old == PriceFileRead::missing && !dos_file_exists(file_name);
+    std::error_code failure;
+    outcome.created = old == PriceFileRead::missing && !fs::exists(*path, failure);
     if (old == PriceFileRead::missing) {
       contents.header = fresh;
       contents.first_day = header.first_day;
@@ -306,7 +316,7 @@ class Importer {
     }
     bool changed = old == PriceFileRead::missing || short_file || outcome.counts.after ||
                    outcome.counts.before || outcome.counts.filled || outcome.counts.replaced;
-    if (changed && !write_price_file(file_name, contents, error)) return false;
+    if (changed && !write_price_file(*path, contents, error)) return false;
     outcome.written = changed;
     if (to_add) {
       std::snprintf(record.first_date, sizeof record.first_date, "%s",
@@ -323,7 +333,7 @@ class Importer {
     }
     first_day_ = contents.first_day;
     last_day_ = contents.last_day;
-    shown_ = shown_path(file_name);
+    shown_ = *path;
     return true;
   }
 

@@ -124,6 +124,10 @@ TEST_F(ImportTest, AFileOfManySymbolsAndStandardInput) {
             "symbol,name,type,market,group,op,status,first_date\n"
             "AA,AA,S,,,,A,03/13/24\n"
             "IBM,IBM,S,,,,A,03/12/24\n");
+  EXPECT_EQ(run_with_input({"import", folder, "-", "--symbol", "IBM"}, csv), 1);
+  EXPECT_NE(err_.find("standard input: the file names its tickers in a Symbol column; leave out --symbol"),
+            std::string::npos)
+      << err_;
   // Standard input without a ticker.
   EXPECT_EQ(run_with_input({"import", folder, "-"}, "Date,High,Low,Close,Volume\n2024-03-14,2,1,1,1\n"), 1);
   EXPECT_NE(err_.find("standard input: give --symbol for the prices on standard input"), std::string::npos) << err_;
@@ -156,7 +160,11 @@ TEST_F(ImportTest, EveryMalformedDownloadNamesFileLineAndColumnAndWritesNothing)
   }
   EXPECT_EQ(names_in(folder), (std::vector<std::string>{"SECLIST.DAT", "SECLIST.IDX"}));
   EXPECT_EQ(run({"import", folder, folder_ + "/none.csv"}), 1);
-  EXPECT_NE(err_.find("cannot read " + folder_ + "/none.csv: no such file or folder"), std::string::npos);
+  EXPECT_NE(err_.find("cannot read " + folder_ + "/none.csv: no such file or folder\n"), std::string::npos);
+  EXPECT_EQ(run({"import", folder, "IBM", folder_ + "/ibm.csv"}), 1);
+  EXPECT_NE(err_.find("cannot read IBM: no such file or folder (a ticker goes with --symbol: --symbol IBM)"),
+            std::string::npos)
+      << err_;
 }
 
 // The weekdays of March 2024 as CSV rows, each with values of its own.

@@ -1,11 +1,12 @@
 #include "tools/zeldata/price_file_writer.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "engine/trading_days.h"
 #include "platform/dos_files.h"
-#include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/host_files.h"
 
 namespace {
@@ -28,6 +29,21 @@ std::vector<uint8_t> file_image(const PriceFileContents& contents) {
   return image;
 }
 
+// The file's bytes (the first `limit` of them, or all for 0), which must
+// hold its header block.
+PriceFileRead read_header_bytes(const std::string& path, std::vector<uint8_t>& bytes, size_t limit,
+                                std::string& error) {
+  std::error_code failure;
+  if (!std::filesystem::is_regular_file(path, failure)) return PriceFileRead::missing;
+  if (!read_host_file(path, bytes, error, limit)) return PriceFileRead::damaged;
+  if (bytes.size() < block_size) {
+    error = "the header block of " + path + " cannot be read (" + std::to_string(bytes.size()) +
+            " of 512 bytes)";
+    return PriceFileRead::damaged;
+  }
+  return PriceFileRead::read;
+}
+
 }  // namespace
 
 bool holds_prices(const DayRecord& record) {
@@ -36,24 +52,18 @@ bool holds_prices(const DayRecord& record) {
          record.close.whole || record.close.fraction || record.volume;
 }
 
-PriceFileRead read_price_file(const char* file_name, PriceFileContents& contents, bool& short_file,
+PriceFileRead read_price_file(const std::string& path, PriceFileContents& contents, bool& short_file,
                               std::string& error) {
   contents = PriceFileContents{};
   short_file = false;
-  std::optional<std::string> path = host_path(file_name);
-  if (!path || !dos_file_exists(file_name)) return PriceFileRead::missing;
   std::vector<uint8_t> bytes;
-  if (!read_host_file(*path, bytes, error)) return PriceFileRead::damaged;
-  if (bytes.size() < block_size) {
-    error = "the header block of " + *path + " cannot be read (" + std::to_string(bytes.size()) +
-            " of 512 bytes)";
-    return PriceFileRead::damaged;
-  }
+  PriceFileRead read = read_header_bytes(path, bytes, 0, error);
+  if (read != PriceFileRead::read) return read;
   std::copy_n(bytes.begin(), block_size, contents.header.begin());
   PriceHeader header;
   decode_price_header(bytes.data(), header);
   if (header.first_day > header.last_day) {
-    error = "the header of " + *path + " gives a first day " + std::to_string(header.first_day) +
+    error = "the header of " + path + " gives a first day " + std::to_string(header.first_day) +
             " after its last day " + std::to_string(header.last_day);
     return PriceFileRead::damaged;
   }
@@ -72,27 +82,15 @@ PriceFileRead read_price_file(const char* file_name, PriceFileContents& contents
   return PriceFileRead::read;
 }
 
-PriceFileRead read_price_header(const char* file_name, PriceHeader& header, std::string& error) {
-  int16_t handle = dos_open(file_name, DosAccess::read_only);
-  if (handle <= 0) return PriceFileRead::missing;
-  uint8_t block[block_size] = {};
-  int16_t read = read_block(handle, 1, block);
-  dos_close(handle);
-  if (read != block_size) {
-    error = "the header block of " + shown_path(file_name) + " cannot be read";
-    return PriceFileRead::damaged;
-  }
-  decode_price_header(block, header);
-  return PriceFileRead::read;
+PriceFileRead read_price_header(const std::string& path, PriceHeader& header, std::string& error) {
+  std::vector<uint8_t> bytes;
+  PriceFileRead read = read_header_bytes(path, bytes, block_size, error);
+  if (read == PriceFileRead::read) decode_price_header(bytes.data(), header);
+  return read;
 }
 
-bool write_price_file(const char* file_name, const PriceFileContents& contents, std::string& error) {
-  std::optional<std::string> path = host_path(file_name);
-  if (!path) {
-    error = std::string("cannot write ") + file_name + ": it lies outside its drive's folder";
-    return false;
-  }
-  return replace_host_file(*path, file_image(contents), 0644, error);
+bool write_price_file(const std::string& path, const PriceFileContents& contents, std::string& error) {
+  return replace_host_file(path, file_image(contents), 0644, error);
 }
 
 std::array<uint8_t, block_size> price_header_block(const char* symbol, const PriceHeader& header,
@@ -110,5 +108,10 @@ bool write_price_history(const char* file_name, const char* symbol, const PriceH
   contents.first_day = header.first_day;
   contents.last_day = header.last_day;
   contents.days = days;
-  return write_price_file(file_name, contents, error);
+  std::optional<std::string> path = host_path(file_name);
+  if (!path) {
+    error = std::string("cannot write ") + file_name + ": it lies outside its drive's folder";
+    return false;
+  }
+  return write_price_file(*path, contents, error);
 }

@@ -30,28 +30,31 @@ struct PriceFileContents {
 // A record that holds prices: not all zero and not unfilled (spaces).
 bool holds_prices(const DayRecord& record);
 
+// The functions below take the file's host path, which host_path() of
+// its DOS name gives: resolving a name matches it case-blind against the
+// folder, so a caller resolves it once.
 enum class PriceFileRead { read, missing, damaged };
-// Reads the file `file_name` (a DOS name): its header and the record of
-// every weekday from its first to its last day. Records past the end of a
+// Reads the file: its header and the record of every weekday from its
+// first to its last day. Records past the end of a
 // short file read as zero and set `short_file`. `damaged` (with the reason
 // in `error`) for a header that cannot be read or whose first day lies
 // after its last day.
-PriceFileRead read_price_file(const char* file_name, PriceFileContents& contents, bool& short_file,
+PriceFileRead read_price_file(const std::string& path, PriceFileContents& contents, bool& short_file,
                               std::string& error);
 
-// Reads only the header of the file `file_name`; `damaged` when its block 1
-// cannot be read whole.
-PriceFileRead read_price_header(const char* file_name, PriceHeader& header, std::string& error);
+// Reads only the header; `damaged` when block 1 cannot be read whole.
+PriceFileRead read_price_header(const std::string& path, PriceHeader& header, std::string& error);
 
 // false, with a message in `error`, when the file could not be written.
-bool write_price_file(const char* file_name, const PriceFileContents& contents, std::string& error);
+bool write_price_file(const std::string& path, const PriceFileContents& contents, std::string& error);
 
 // A new header block: symbol, name, type and market (texts, `type` and
 // `market` may be empty) and the days of `header`.
 std::array<uint8_t, block_size> price_header_block(const char* symbol, const PriceHeader& header,
                                                     const char* type, const char* market);
 
-// A whole new file from its header's fields and its days.
+// A whole new file from its header's fields and its days; `file_name` is
+// its DOS name.
 bool write_price_history(const char* file_name, const char* symbol, const PriceHeader& header,
                          const char* type, const char* market, const std::vector<PricedDay>& days,
                          std::string& error);

@@ -1,8 +1,10 @@
 // show: the price history file of one security as CSV.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/price_file.h"
+#include "platform/dos_files.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/iso_date.h"
@@ -36,7 +38,8 @@ int run_show(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   }
   PriceFileContents contents;
   bool short_file = false;
-  switch (read_price_file(file_name, contents, short_file, error)) {
+  std::optional<std::string> path = host_path(file_name);
+  switch (path ? read_price_file(*path, contents, short_file, error) : PriceFileRead::missing) {
     case PriceFileRead::missing:
       err << "zeldata show: cannot open " << shown_path(file_name) << "\n";
       return exit_failed;
