@@ -33,9 +33,9 @@ std::string shown_path(const std::string& dos_name) {
   return path ? *path : dos_name;
 }
 
-bool data_file_exists(const std::string& name) { return dos_file_exists(data_file(name)); }
+bool data_file_exists(const std::string& name) { return regular_file_exists(data_file(name)); }
 
-bool dos_file_exists(const std::string& dos_name) {
+bool regular_file_exists(const std::string& dos_name) {
   std::optional<std::string> path = host_path(dos_name);
   std::error_code failure;
   return path && std::filesystem::is_regular_file(*path, failure);

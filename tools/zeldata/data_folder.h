@@ -16,7 +16,7 @@ std::string data_file(const std::string& name);
 std::string shown_path(const std::string& dos_name);
 
 // A regular file of that DOS name exists; data_file_exists looks in the data folder.
-bool dos_file_exists(const std::string& dos_name);
+bool regular_file_exists(const std::string& dos_name);
 bool data_file_exists(const std::string& name);
 
 // SECLIST.DAT and SECLIST.IDX both exist.

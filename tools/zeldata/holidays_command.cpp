@@ -48,7 +48,7 @@ int run_holidays(const Arguments& arguments, std::ostream& out, std::ostream& er
     name = std::string(1, installation_drive) + ":\\" + name;
   }
   std::optional<std::string> path = host_path(name);
-  if (!path || !dos_file_exists(name)) {
+  if (!path || !regular_file_exists(name)) {
     err << "zeldata holidays: no parameters file SYSPARMS.IDX in " << shown_folder << " (the "
         << "installation's folder); " << make_parameters << ", then run this again\n";
     return exit_failed;

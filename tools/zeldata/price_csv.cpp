@@ -45,28 +45,48 @@ std::string normalised(std::string_view name) {
   return text;
 }
 
-std::vector<std::string> split_fields(std::string_view line, char separator) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    char c = line[i];
-    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-      fields.back() += '"';
-      ++i;
-    } else if (c == '"') {
-      quoted = !quoted;
-    } else if (c == separator && !quoted) {
-      fields.emplace_back();
-    } else if (c != '\r') {
-      fields.back() += c;
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The fields of a line into `fields`, whose strings are reused from line to
+// line: quotes removed ("" stands for a quote inside them), blanks around a
+// field and carriage returns dropped.
+void split_fields(std::string_view line, char separator, std::vector<std::string>& fields) {
+  size_t count = 0;
+  size_t at = 0;
+  for (;;) {
+    if (count == fields.size()) fields.emplace_back();
+    std::string& field = fields[count++];
+    field.clear();
+    while (at < line.size() && is_blank(line[at])) ++at;
+    size_t end = line.find(separator, at);
+    std::string_view plain = line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    if (plain.find('"') == std::string_view::npos) {
+      while (!plain.empty() && is_blank(plain.back())) plain.remove_suffix(1);
+      field.assign(plain);
+      at = end;
+    } else {
+      bool quoted = false;
+      for (; at < line.size() && (quoted || line[at] != separator); ++at) {
+        char c = line[at];
+        if (quoted && c == '"' && at + 1 < line.size() && line[at + 1] == '"') {
+          field += '"';
+          ++at;
+        } else if (c == '"') {
+          quoted = !quoted;
+        } else if (c != '\r') {
+          field += c;
+        }
+      }
+      while (!field.empty() && is_blank(field.back())) field.pop_back();
+      size_t first = 0;
+      while (first < field.size() && is_blank(field[first])) ++first;
+      field.erase(0, first);
+      end = at < line.size() ? at : std::string_view::npos;
     }
+    if (end == std::string_view::npos) break;
+    at = end + 1;
   }
-  for (std::string& field : fields) {
-    size_t start = field.find_first_not_of(" \t");
-    size_t end = field.find_last_not_of(" \t");
-    field = start == std::string::npos ? "" : field.substr(start, end - start + 1);
-  }
-  return fields;
+  fields.resize(count);
 }
 
 // The separator the header uses most outside quotes: comma, semicolon or tab.
@@ -103,7 +123,8 @@ bool read_header(std::string_view text, int line, const CsvOptions& options, Hea
                  std::string& error) {
   header.line = line;
   header.separator = header_separator(text);
-  std::vector<std::string> fields = split_fields(text, header.separator);
+  std::vector<std::string> fields;
+  split_fields(text, header.separator, fields);
   std::vector<std::string> keys;
   for (const std::string& field : fields) keys.push_back(normalised(field));
   for (int c = 0; c < column_count; ++c) {
@@ -216,7 +237,8 @@ class Reader {
         have_header = true;
         continue;
       }
-      std::vector<std::string> fields = split_fields(text, header_.separator);
+      split_fields(text, header_.separator, fields_);
+      const std::vector<std::string>& fields = fields_;
       if (fields.size() < header_.width) {
         error_ = at_line(line) + std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +
                  " where the header's columns need " + std::to_string(header_.width) +
@@ -306,7 +328,7 @@ class Reader {
       units = *value;
       return true;
     }
-    error_ = header_.at(row.line, column) + "\"" + text + "\" is not a price from 0 to 32767.9999";
+    error_ = header_.at(row.line, column) + "\"" + text + "\" is not a price from 0 to 32767.9999 (such as 12.5)";
     if (!options_.decimal_comma && text.find(',') != std::string::npos) {
       error_ += "; for a decimal comma give --decimal-comma";
     } else if (options_.decimal_comma && text.find('.') != std::string::npos) {
@@ -348,7 +370,8 @@ class Reader {
     const std::string& text = row.values[volume_column];
     std::optional<uint64_t> shares = parse_volume(text, options_.decimal_comma);
     if (!shares) {
-      error_ = header_.at(row.line, volume_column) + "\"" + text + "\" is not a whole number of shares";
+      error_ = header_.at(row.line, volume_column) + "\"" + text +
+               "\" is not a whole number of shares (digits, or with K, M or B: 12.5M)";
       return false;
     }
     uint64_t volume = divided(*shares, options_.volume_divisor);
@@ -407,6 +430,7 @@ class Reader {
   std::string& error_;
   Header header_;
   std::vector<Row> rows_;
+  std::vector<std::string> fields_;  // of the line being read
   int overflow_line_ = 0;
   uint64_t overflow_volume_ = 0;
   uint64_t largest_volume_ = 0;

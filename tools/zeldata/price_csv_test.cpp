@@ -26,7 +26,7 @@ TEST(PriceCsv, TakesTheNamedColumnsInAnyOrderAndCase) {
   ASSERT_TRUE(read("Volume,close,Adj Close,LOW,High,Date,Open\r\n"
                    "1500,12.5625,12.1,12,13.0001,2024-03-04,12.2\r\n"
                    "\r\n"
-                   "\"2000\",\"12.50\",\"x, y\",11.99995,12.5,2024-03-06,1\n",
+                   "\"2000\",\"12.50\",\"x, \"\"y\"\"\", 11.99995 ,12.5,2024-03-06,1\n",
                    csv, error))
       << error;
   ASSERT_EQ(csv.securities.size(), 1u);
@@ -210,8 +210,8 @@ TEST(PriceCsv, EveryErrorNamesItsLineAndColumnAndTheMend) {
       {header + "2024-03-04,2,-1,1.5,100\n", "line 2, column Low: \"-1\" is not a price"},
       {header + "2024-03-04,32768,1,1.5,100\n", "line 2, column High: \"32768\" is not a price"},
       {"Date;High;Low;Close;Volume\n2024-03-04;2,5;1;1,5;100\n",
-       "line 2, column High: \"2,5\" is not a price from 0 to 32767.9999; for a decimal comma give "
-       "--decimal-comma"},
+       "line 2, column High: \"2,5\" is not a price from 0 to 32767.9999 (such as 12.5); for a decimal "
+       "comma give --decimal-comma"},
       {header + "2024-03-04,1,2,1.5,100\n",
        "line 2, columns Low and High: low 2.0000 is above high 1.0000; correct the row"},
       {header + "2024-03-04,8224.5,1,1.5,100\n",

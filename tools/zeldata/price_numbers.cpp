@@ -1,7 +1,8 @@
 #include "tools/zeldata/price_numbers.h"
 
+#include <algorithm>
 #include <cctype>
-#include <string>
+#include <iterator>
 
 namespace {
 
@@ -15,49 +16,58 @@ bool same_blind(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The digits of a number with an optional fraction: the whole part may be
-// grouped by threes with `group` ("1,234,567"), `point` starts the fraction.
+// A number with an optional fraction: the whole part may be grouped by
+// threes with `group` ("1,234,567"), `point` starts the fraction.
+constexpr size_t fraction_digits_kept = 10;
 struct Decimal {
-  std::string whole;
-  std::string fraction;
-  bool has_point = false;
+  uint64_t whole = 0;
+  size_t whole_digits = 0;
+  char fraction[fraction_digits_kept] = {};  // the first digits, '0' past the end
+  bool fraction_nonzero = false;             // any fraction digit is not 0
 };
 
 std::optional<Decimal> split_decimal(std::string_view text, bool decimal_comma) {
   const char point = decimal_comma ? ',' : '.';
   const char group = decimal_comma ? '.' : ',';
   Decimal number;
+  std::fill(std::begin(number.fraction), std::end(number.fraction), '0');
   size_t at = 0;
   size_t group_digits = 0;
   bool grouped = false;
   for (; at < text.size() && text[at] != point; ++at) {
     char c = text[at];
     if (c == group) {
-      if (number.whole.empty() || (grouped ? group_digits != 3 : group_digits > 3)) return std::nullopt;
+      if (number.whole_digits == 0 || (grouped ? group_digits != 3 : group_digits > 3)) return std::nullopt;
       grouped = true;
       group_digits = 0;
     } else if (is_digit(c)) {
-      number.whole += c;
+      if (++number.whole_digits > 19) return std::nullopt;
+      number.whole = number.whole * 10 + static_cast<uint64_t>(c - '0');
       ++group_digits;
     } else {
       return std::nullopt;
     }
   }
   if (grouped && group_digits != 3) return std::nullopt;
+  size_t fraction_digits = 0;
   if (at < text.size()) {
-    number.has_point = true;
-    for (++at; at < text.size(); ++at) {
+    for (++at; at < text.size(); ++at, ++fraction_digits) {
       if (!is_digit(text[at])) return std::nullopt;
-      number.fraction += text[at];
+      if (fraction_digits < fraction_digits_kept) number.fraction[fraction_digits] = text[at];
+      number.fraction_nonzero = number.fraction_nonzero || text[at] != '0';
     }
   }
-  if (number.whole.empty() && number.fraction.empty()) return std::nullopt;
+  if (number.whole_digits == 0 && fraction_digits == 0) return std::nullopt;
   return number;
 }
 
+constexpr std::string_view currency_signs[] = {"$", "\u20AC", "\u00A3", "\u00A5"};
+constexpr std::string_view missing_values[] = {"", "null", "nan", "n/a", "na", "-", "--"};
+
 // The text after a leading currency sign and the blanks after it.
 std::string_view without_currency(std::string_view text) {
-  for (std::string_view sign : {"$", "\u20AC", "\u00A3", "\u00A5"}) {
+  if (text.empty() || (text.front() >= '0' && text.front() <= '9')) return text;
+  for (std::string_view sign : currency_signs) {
     if (text.substr(0, sign.size()) == sign) {
       text.remove_prefix(sign.size());
       while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -67,23 +77,21 @@ std::string_view without_currency(std::string_view text) {
   return text;
 }
 
-// The value of `digits` (at most 18) times 10^scale plus the rounded
-// fraction digits; nothing when it has too many digits.
-std::optional<uint64_t> scaled(const Decimal& number, int scale) {
-  if (number.whole.size() + static_cast<size_t>(scale) > 18) return std::nullopt;
-  uint64_t value = 0;
-  for (char c : number.whole) value = value * 10 + static_cast<uint64_t>(c - '0');
-  for (int i = 0; i < scale; ++i) {
-    value = value * 10 + (static_cast<size_t>(i) < number.fraction.size() ? static_cast<uint64_t>(number.fraction[static_cast<size_t>(i)] - '0') : 0);
-  }
-  if (number.fraction.size() > static_cast<size_t>(scale) && number.fraction[static_cast<size_t>(scale)] >= '5') ++value;
+// The number times 10^scale, the next fraction digit rounding; nothing when
+// the whole part has too many digits. requires: scale < fraction_digits_kept.
+std::optional<uint64_t> scaled(const Decimal& number, size_t scale) {
+  if (number.whole_digits + scale > 18) return std::nullopt;
+  uint64_t value = number.whole;
+  for (size_t i = 0; i < scale; ++i) value = value * 10 + static_cast<uint64_t>(number.fraction[i] - '0');
+  if (number.fraction[scale] >= '5') ++value;
   return value;
 }
 
 }  // namespace
 
 bool is_missing_value(std::string_view text) {
-  for (std::string_view missing : {"", "null", "nan", "n/a", "na", "-", "--"}) {
+  if (text.size() > 4) return false;
+  for (std::string_view missing : missing_values) {
     if (same_blind(text, missing)) return true;
   }
   return false;
@@ -98,7 +106,7 @@ std::optional<int64_t> parse_price_units(std::string_view text, bool decimal_com
 }
 
 std::optional<uint64_t> parse_volume(std::string_view text, bool decimal_comma) {
-  int scale = 0;
+  size_t scale = 0;
   if (!text.empty()) {
     switch (std::toupper(static_cast<unsigned char>(text.back()))) {
       case 'K': scale = 3; break;
@@ -110,7 +118,7 @@ std::optional<uint64_t> parse_volume(std::string_view text, bool decimal_comma) 
   if (scale > 0) text.remove_suffix(1);
   std::optional<Decimal> number = split_decimal(text, decimal_comma);
   if (!number) return std::nullopt;
-  if (scale == 0 && number->fraction.find_first_not_of('0') != std::string::npos) return std::nullopt;
+  if (scale == 0 && number->fraction_nonzero) return std::nullopt;
   return scaled(*number, scale);
 }
 

@@ -108,7 +108,7 @@ int run_remove(const Arguments& arguments, std::ostream&, std::ostream& err) {
                        : symbol + " was not in the security list");
   if (file_deleted) err << "; deleted " << shown_path(file_name);
   else if (prices) err << "; it had no price file";
-  else if (named && dos_file_exists(file_name)) {
+  else if (named && regular_file_exists(file_name)) {
     err << "; its price file " << shown_path(file_name) << " stays (--prices deletes it)";
   }
   err << "\n";
