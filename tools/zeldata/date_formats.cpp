@@ -30,9 +30,9 @@ bool iso_shaped(std::string_view text) {
     if ((text[10] != ' ' && text[10] != 'T') || text.size() < 12 || !is_digit(text[11])) return false;
     text = text.substr(0, 10);
   }
-  return text.size() == 10 && text[4] == '-' && text[7] == '-' && is_digit(text[0]) &&
-         is_digit(text[1]) && is_digit(text[2]) && is_digit(text[3]) && is_digit(text[5]) &&
-         is_digit(text[6]) && is_digit(text[8]) && is_digit(text[9]);
+  return text.size() == 10 && text[4] == '-' && text[7] == '-' && is_digit(text[0]) && is_digit(text[1]) &&
+         is_digit(text[2]) && is_digit(text[3]) && is_digit(text[5]) && is_digit(text[6]) &&
+         is_digit(text[8]) && is_digit(text[9]);
 }
 
 bool compact_shaped(std::string_view text) {
@@ -47,11 +47,16 @@ bool compact_shaped(std::string_view text) {
 
 const char* date_format_picture(DateFormat format) {
   switch (format) {
-    case DateFormat::iso: return "YYYY-MM-DD";
-    case DateFormat::month_day_year: return "MM/DD/YYYY";
-    case DateFormat::day_month_year: return "DD/MM/YYYY";
-    case DateFormat::dotted_day_month_year: return "DD.MM.YYYY";
-    case DateFormat::compact: return "YYYYMMDD";
+    case DateFormat::iso:
+      return "YYYY-MM-DD";
+    case DateFormat::month_day_year:
+      return "MM/DD/YYYY";
+    case DateFormat::day_month_year:
+      return "DD/MM/YYYY";
+    case DateFormat::dotted_day_month_year:
+      return "DD.MM.YYYY";
+    case DateFormat::compact:
+      return "YYYYMMDD";
   }
   return "";
 }
@@ -105,7 +110,8 @@ std::vector<DateFormat> formats_shaped_like(std::string_view text) {
   int first = 0, second = 0, year = 0;
   if (iso_shaped(text)) return {DateFormat::iso};
   if (compact_shaped(text)) return {DateFormat::compact};
-  if (three_numbers(text, '/', first, second, year)) return {DateFormat::month_day_year, DateFormat::day_month_year};
+  if (three_numbers(text, '/', first, second, year))
+    return {DateFormat::month_day_year, DateFormat::day_month_year};
   if (three_numbers(text, '.', first, second, year)) return {DateFormat::dotted_day_month_year};
   return {};
 }

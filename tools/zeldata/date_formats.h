@@ -13,8 +13,8 @@
 enum class DateFormat { iso, month_day_year, day_month_year, dotted_day_month_year, compact };
 
 constexpr DateFormat all_date_formats[] = {DateFormat::iso, DateFormat::month_day_year,
-                                           DateFormat::day_month_year,
-                                           DateFormat::dotted_day_month_year, DateFormat::compact};
+                                           DateFormat::day_month_year, DateFormat::dotted_day_month_year,
+                                           DateFormat::compact};
 
 const char* date_format_picture(DateFormat format);
 // The format of a picture, in any case.

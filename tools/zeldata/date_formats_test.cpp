@@ -44,7 +44,8 @@ TEST(DateFormats, ReadEachFormAndRefuseOtherShapes) {
 }
 
 TEST(DateFormats, PicturesNameTheFormsInAnyCase) {
-  for (DateFormat format : all_date_formats) EXPECT_EQ(date_format_named(date_format_picture(format)), format);
+  for (DateFormat format : all_date_formats)
+    EXPECT_EQ(date_format_named(date_format_picture(format)), format);
   EXPECT_EQ(date_format_named("dd.mm.yyyy"), DateFormat::dotted_day_month_year);
   EXPECT_EQ(date_format_named("DD-MM-YYYY"), std::nullopt);
 }

@@ -136,7 +136,8 @@ bool choose_date(const Arguments& arguments, const std::string& symbol, int16_t&
   std::optional<std::string> path = host_path(file_name);
   PriceFileRead read = path ? read_price_header(*path, header, error) : PriceFileRead::missing;
   if (read != PriceFileRead::read) {
-    err << "zeldata explain: " << (read == PriceFileRead::missing ? "cannot open " + shown_path(file_name) : error) << "\n";
+    if (read == PriceFileRead::missing) error = "cannot open " + shown_path(file_name);
+    err << "zeldata explain: " << error << "\n";
     return false;
   }
   if (!arguments.options.count("date")) {

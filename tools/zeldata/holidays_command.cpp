@@ -68,7 +68,9 @@ int run_holidays(const Arguments& arguments, std::ostream& out, std::ostream& er
     return exit_failed;
   }
   std::array<int16_t, holiday_count> words = holiday_words(year);
-  for (int i = 0; i < holiday_count; ++i) put_s16(bytes.data(), holidays_offset + 2 * i, words[static_cast<size_t>(i)]);
+  for (int i = 0; i < holiday_count; ++i) {
+    put_s16(bytes.data(), holidays_offset + 2 * i, words[static_cast<size_t>(i)]);
+  }
   if (!replace_host_file(*path, bytes, owner_only, error)) {
     err << "zeldata holidays: " << error << "; nothing written\n";
     return exit_failed;

@@ -1,6 +1,5 @@
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -47,16 +46,21 @@ TEST_F(HolidaysTest, WritesTheExchangeCalendarAndNothingElse) {
     std::vector<std::string> dates;  // in the form's order, King Day and Juneteenth as the Others
   };
   const Case cases[] = {
-      {1990, {"1990-01-01", "1990-02-19", "1990-04-13", "1990-05-28", "1990-07-04", "1990-09-03",
-              "1990-11-22", "1990-12-25", "0", "0"}},
-      {2010, {"2010-01-01", "2010-02-15", "2010-04-02", "2010-05-31", "2010-07-05", "2010-09-06",
-              "2010-11-25", "2010-12-24", "2010-01-18", "0"}},
-      {2022, {"cleared", "2022-02-21", "2022-04-15", "2022-05-30", "2022-07-04", "2022-09-05",
-              "2022-11-24", "2022-12-26", "2022-01-17", "2022-06-20"}},
-      {2024, {"2024-01-01", "2024-02-19", "2024-03-29", "2024-05-27", "2024-07-04", "2024-09-02",
-              "2024-11-28", "2024-12-25", "2024-01-15", "2024-06-19"}},
-      {2027, {"2027-01-01", "2027-02-15", "2027-03-26", "2027-05-31", "2027-07-05", "2027-09-06",
-              "2027-11-25", "2027-12-24", "2027-01-18", "2027-06-18"}},
+      {1990,
+       {"1990-01-01", "1990-02-19", "1990-04-13", "1990-05-28", "1990-07-04", "1990-09-03", "1990-11-22",
+        "1990-12-25", "0", "0"}},
+      {2010,
+       {"2010-01-01", "2010-02-15", "2010-04-02", "2010-05-31", "2010-07-05", "2010-09-06", "2010-11-25",
+        "2010-12-24", "2010-01-18", "0"}},
+      {2022,
+       {"cleared", "2022-02-21", "2022-04-15", "2022-05-30", "2022-07-04", "2022-09-05", "2022-11-24",
+        "2022-12-26", "2022-01-17", "2022-06-20"}},
+      {2024,
+       {"2024-01-01", "2024-02-19", "2024-03-29", "2024-05-27", "2024-07-04", "2024-09-02", "2024-11-28",
+        "2024-12-25", "2024-01-15", "2024-06-19"}},
+      {2027,
+       {"2027-01-01", "2027-02-15", "2027-03-26", "2027-05-31", "2027-07-05", "2027-09-06", "2027-11-25",
+        "2027-12-24", "2027-01-18", "2027-06-18"}},
   };
   const std::string before = write_parameters();
   const std::string path = folder_ + "/SYSPARMS.IDX";
@@ -67,7 +71,8 @@ TEST_F(HolidaysTest, WritesTheExchangeCalendarAndNothingElse) {
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(holidays_in(after), c.dates) << c.year;
     EXPECT_EQ(after.substr(0, holidays_offset), before.substr(0, holidays_offset));
-    EXPECT_EQ(after.substr(holidays_offset + 2 * holiday_count), before.substr(holidays_offset + 2 * holiday_count));
+    EXPECT_EQ(after.substr(holidays_offset + 2 * holiday_count),
+              before.substr(holidays_offset + 2 * holiday_count));
   }
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   // The last run's dates as the tool prints them.

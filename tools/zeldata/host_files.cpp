@@ -35,8 +35,7 @@ unsigned current_umask() {
 
 }  // namespace
 
-bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error,
-                    size_t limit) {
+bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error, size_t limit) {
   bytes.clear();
   int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) {
@@ -44,7 +43,8 @@ bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::s
     return false;
   }
   struct stat status {};
-  if (::fstat(descriptor, &status) == 0 && status.st_size > 0) bytes.reserve(static_cast<size_t>(status.st_size));
+  if (::fstat(descriptor, &status) == 0 && status.st_size > 0)
+    bytes.reserve(static_cast<size_t>(status.st_size));
   uint8_t buffer[65536];
   while (limit == 0 || bytes.size() < limit) {
     size_t wanted = limit == 0 ? sizeof buffer : std::min(sizeof buffer, limit - bytes.size());

@@ -55,14 +55,16 @@ bool parse_settings(const Arguments& arguments, ImportSettings& settings, std::o
   std::string divisor = option_or(arguments, "volume-divisor", "1");
   std::from_chars_result end = std::from_chars(divisor.data(), divisor.data() + divisor.size(),
                                                settings.csv.volume_divisor);
-  if (end.ec != std::errc() || end.ptr != divisor.data() + divisor.size() || settings.csv.volume_divisor < 1) {
+  if (end.ec != std::errc() || end.ptr != divisor.data() + divisor.size() ||
+      settings.csv.volume_divisor < 1) {
     return usage("--volume-divisor wants a whole number from 1 up, not \"" + divisor + "\"");
   }
   auto format = arguments.options.find("date-format");
   if (format != arguments.options.end()) {
     settings.csv.date_format = date_format_named(format->second);
     if (!settings.csv.date_format) {
-      return usage("--date-format wants one of " + date_format_pictures() + ", not \"" + format->second + "\"");
+      return usage("--date-format wants one of " + date_format_pictures() + ", not \"" +
+                   format->second + "\"");
     }
   }
   settings.csv.adjusted = arguments.flags.count("adjusted") != 0;
@@ -77,7 +79,9 @@ bool parse_settings(const Arguments& arguments, ImportSettings& settings, std::o
   settings.fields.market = option_or(arguments, "market", "");
   settings.fields.group = option_or(arguments, "group", "");
   for (const char* name : {"name", "type", "market", "group"}) {
-    if (arguments.options.count(name) && !settings.add) return usage(std::string("--") + name + " goes with --add");
+    if (arguments.options.count(name) && !settings.add) {
+      return usage(std::string("--") + name + " goes with --add");
+    }
   }
   settings.symbol = option_or(arguments, "symbol", "");
   if (arguments.options.count("symbol")) {
@@ -172,7 +176,9 @@ std::string plural(int count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string plural(int count, const char* word) { return plural(count, word, (std::string(word) + "s").c_str()); }
+std::string plural(int count, const char* word) {
+  return plural(count, word, (std::string(word) + "s").c_str());
+}
 
 std::string securities(int count) { return plural(count, "security", "securities"); }
 
@@ -256,9 +262,10 @@ class Importer {
     report(ticker, outcome, many);
   }
 
-  // The record of `ticker` in the security list, or the one --add stores.
-  bool security_record(const std::string& ticker, const std::vector<PricedDay>& days, SecurityRecord& record,
-                       bool& listed, bool& to_add, std::string& error) {
+  // The record of `ticker` in the security list, or the one --add stores
+  // (its first date is set once the history is known).
+  bool security_record(const std::string& ticker, SecurityRecord& record, bool& listed, bool& to_add,
+                       std::string& error) {
     char key[security_key_size];
     std::snprintf(key, sizeof key, "%s", ticker.c_str());
     listed = settings_.listed && security_op("G", key, record) == 1;
@@ -266,7 +273,6 @@ class Importer {
     if (!to_add) return true;
     SecurityFields fields = settings_.fields;
     if (fields.name.empty()) fields.name = ticker;
-    fields.first_date = day_to_text(days.front().day);
     return make_security_record(ticker, fields, record, error);
   }
 
@@ -281,7 +287,7 @@ class Importer {
     }
     SecurityRecord record{};
     bool to_add = false;
-    if (!security_record(ticker, days, record, outcome.listed, to_add, error)) {
+    if (!security_record(ticker, record, outcome.listed, to_add, error)) {
       error += "; nothing written";
       return false;
     }
@@ -312,7 +318,9 @@ class Importer {
     } else {
       merge_days(contents, days, settings_.mode == WriteMode::replace_days, outcome.counts);
       // The fields this system writes come from the list; the rest of the old header stays.
-      if (outcome.listed || to_add) std::copy_n(fresh.begin(), price_last_day_offset + 2, contents.header.begin());
+      if (outcome.listed || to_add) {
+        std::copy_n(fresh.begin(), price_last_day_offset + 2, contents.header.begin());
+      }
     }
     bool changed = old == PriceFileRead::missing || short_file || outcome.counts.after ||
                    outcome.counts.before || outcome.counts.filled || outcome.counts.replaced;
@@ -350,7 +358,8 @@ class Importer {
                        day_to_iso(last_day_);
     if (!outcome.written) {
       err_ << shown_ << " is up to date: it already holds every day of the CSV (" << span << ")\n";
-    } else if (outcome.created || settings_.mode == WriteMode::replace_all || c.after + c.before + c.filled + c.replaced + c.kept == 0) {
+    } else if (outcome.created || settings_.mode == WriteMode::replace_all ||
+               c.after + c.before + c.filled + c.replaced + c.kept == 0) {
       err_ << "wrote " << shown_ << ": " << span << "\n";
     } else {
       std::string changes;
@@ -390,7 +399,8 @@ void write_summary(const RunTotals& totals, size_t inputs, std::ostream& err) {
     err << "note: " << securities(static_cast<int>(totals.unlisted.size()))
         << " not in the security list (";
     for (size_t i = 0; i < totals.unlisted.size() && i < 5; ++i) err << (i ? ", " : "") << totals.unlisted[i];
-    err << (totals.unlisted.size() > 5 ? ", ...)" : ")") << "; the reports read only listed securities (--add lists them)\n";
+    err << (totals.unlisted.size() > 5 ? ", ...)" : ")")
+        << "; the reports read only listed securities (--add lists them)\n";
   }
   if (totals.files_failed + totals.failed > 0) {
     std::string failed = totals.files_failed > 0 ? plural(totals.files_failed, "file") : "";

@@ -48,43 +48,52 @@ TEST_F(ImportTest, TheDownloadsPeopleHaveReadBackTheSame) {
        "Date,Open,High,Low,Close,Adj Close,Volume\n"
        "2024-03-12,1190,1212.5,1175.25,1200.75,1190.1,1500000\n"
        "2024-03-13,1201,1300,1200,1250.5,1240.2,2000000\n",
-       {}, nullptr},
+       {},
+       nullptr},
       {"Yahoo with null rows",
        "Date,Open,High,Low,Close,Adj Close,Volume\n"
        "2024-03-11,null,null,null,null,null,null\n"
        "2024-03-12,1190,1212.5,1175.25,1200.75,1190.1,1500000\n"
        "2024-03-13,1201,1300,1200,1250.5,1240.2,2000000\n",
-       {}, "warning: SOURCE: skipped 1 row with a missing value (line 2)\n"},
+       {},
+       "warning: SOURCE: skipped 1 row with a missing value (line 2)\n"},
       {"Yahoo adjusted for a 2:1 split",
        "Date,Open,High,Low,Close,Adj Close,Volume\n"
        "2024-03-12,2380,2425,2350.5,2401.5,1200.75,1500000\n"
        "2024-03-13,2402,2600,2400,2501,1250.5,2000000\n",
-       {"--adjusted"}, nullptr},
+       {"--adjusted"},
+       nullptr},
       {"Nasdaq, newest first, US dates and dollars",
        "Date,Close/Last,Volume,Open,High,Low\n"
        "03/13/2024,$1250.50,2000000,$1201.00,$1300.00,$1200.00\n"
        "03/12/2024,$1200.75,1500000,$1190.00,$1212.50,$1175.25\n",
-       {}, nullptr},
+       {},
+       nullptr},
       {"Investing.com, thousands separators and volume suffixes",
        "\"Date\",\"Price\",\"Open\",\"High\",\"Low\",\"Vol.\",\"Change %\"\n"
        "\"03/13/2024\",\"1,250.50\",\"1,201.00\",\"1,300.00\",\"1,200.00\",\"2.00M\",\"4.14%\"\n"
        "\"03/12/2024\",\"1,200.75\",\"1,190.00\",\"1,212.50\",\"1,175.25\",\"1.50M\",\"0.90%\"\n",
-       {}, nullptr},
+       {},
+       nullptr},
       {"European dates",
        "Date,Open,High,Low,Close,Volume\n"
        "12.03.2024,1190,1212.5,1175.25,1200.75,1500000\n"
        "13.03.2024,1201,1300,1200,1250.5,2000000\n",
-       {}, nullptr},
+       {},
+       nullptr},
       {"European spreadsheet, semicolons and decimal commas",
        "Date;High;Low;Close;Volume\n"
        "12/03/2024;1.212,50;1.175,25;1.200,75;1.500.000\n"
        "13/03/2024;1.300;1.200;1.250,5;2.000.000\n",
-       {"--decimal-comma", "--date-format", "dd/mm/yyyy"}, nullptr},
+       {"--decimal-comma", "--date-format", "dd/mm/yyyy"},
+       nullptr},
       {"byte-order mark and CRLF",
-       "\xEF\xBB\xBF" "Date,High,Low,Close,Volume\r\n"
+       "\xEF\xBB\xBF"
+       "Date,High,Low,Close,Volume\r\n"
        "20240312,1212.5,1175.25,1200.75,1500000\r\n"
        "20240313,1300,1200,1250.5,2000000\r\n",
-       {}, nullptr},
+       {},
+       nullptr},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -93,7 +102,8 @@ TEST_F(ImportTest, TheDownloadsPeopleHaveReadBackTheSame) {
     std::vector<std::string> words = {"import", folder, source, "--symbol", "IBM"};
     words.insert(words.end(), c.options.begin(), c.options.end());
     ASSERT_EQ(run(words), 0) << c.name << ": " << err_;
-    std::string expected_err = "wrote " + folder + "/IBM.DAT: 2 weekdays from 2024-03-12 to 2024-03-13\n"
+    std::string expected_err = "wrote " + folder +
+                               "/IBM.DAT: 2 weekdays from 2024-03-12 to 2024-03-13\n"
                                "note: IBM is not in the security list; the reports read only listed "
                                "securities (--add lists it)\n";
     if (c.warning) {
@@ -114,11 +124,11 @@ TEST_F(ImportTest, AFileOfManySymbolsAndStandardInput) {
       "AA,2024-03-13,1,2,1,1.5,100\n"
       "IBM,2024-03-12,1190,1212.5,1175.25,1200.75,1500000\n";
   ASSERT_EQ(run_with_input({"import", folder, "-", "--add"}, csv), 0) << err_;
-  EXPECT_EQ(err_, "imported 2 securities from 1 file: 2 new, 0 updated, 0 up to date; 2 added to the "
-                  "security list\n");
+  EXPECT_EQ(err_,
+            "imported 2 securities from 1 file: 2 new, 0 updated, 0 up to date; 2 added to the "
+            "security list\n");
   EXPECT_EQ(show(folder, "IBM"), two_days);
-  EXPECT_EQ(show(folder, "AA"),
-            "day,date,high,low,close,volume\n16144,2024-03-13,2.00,1.00,1.50,100\n");
+  EXPECT_EQ(show(folder, "AA"), "day,date,high,low,close,volume\n16144,2024-03-13,2.00,1.00,1.50,100\n");
   ASSERT_EQ(run({"list", folder, "--csv"}), 0);
   EXPECT_EQ(out_,
             "symbol,name,type,market,group,op,status,first_date\n"
@@ -130,7 +140,8 @@ TEST_F(ImportTest, AFileOfManySymbolsAndStandardInput) {
       << err_;
   // Standard input without a ticker.
   EXPECT_EQ(run_with_input({"import", folder, "-"}, "Date,High,Low,Close,Volume\n2024-03-14,2,1,1,1\n"), 1);
-  EXPECT_NE(err_.find("standard input: give --symbol for the prices on standard input"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("standard input: give --symbol for the prices on standard input"), std::string::npos)
+      << err_;
 }
 
 TEST_F(ImportTest, EveryMalformedDownloadNamesFileLineAndColumnAndWritesNothing) {
@@ -203,30 +214,36 @@ TEST_F(ImportTest, AMonthUpdatedDayByDayEqualsOneImport) {
     size_t from = day < 4 ? 0 : day - 4;
     ASSERT_EQ(run({"import", weekly, write_csv("ibm.csv", csv_of(rows, from, day + 1))}), 0) << err_;
   }
-  EXPECT_EQ(err_, "updated " + weekly + "/IBM.DAT: 1 day added at the end, 4 days already held kept; now 21 "
-                  "weekdays from 2024-03-01 to 2024-03-29\n");
+  EXPECT_EQ(err_, "updated " + weekly +
+                      "/IBM.DAT: 1 day added at the end, 4 days already held kept; now 21 "
+                      "weekdays from 2024-03-01 to 2024-03-29\n");
   EXPECT_EQ(bytes_of(daily + "/IBM.DAT"), expected);
   EXPECT_EQ(bytes_of(weekly + "/IBM.DAT"), expected);
   // The later half first: the earlier days go in front.
   ASSERT_EQ(run({"import", halves, write_csv("ibm.csv", csv_of(rows, 10, rows.size()))}), 0) << err_;
   ASSERT_EQ(run({"import", halves, write_csv("ibm.csv", csv_of(rows, 0, 10))}), 0) << err_;
-  EXPECT_EQ(err_, "updated " + halves + "/IBM.DAT: 10 days added at the start; now 21 weekdays from "
-                  "2024-03-01 to 2024-03-29\n");
+  EXPECT_EQ(err_, "updated " + halves +
+                      "/IBM.DAT: 10 days added at the start; now 21 weekdays from "
+                      "2024-03-01 to 2024-03-29\n");
   EXPECT_EQ(bytes_of(halves + "/IBM.DAT"), expected);
   // Nothing new: the file is left alone.
   ASSERT_EQ(run({"import", daily, write_csv("ibm.csv", csv_of(rows, 18, 21))}), 0) << err_;
-  EXPECT_EQ(err_, daily + "/IBM.DAT is up to date: it already holds every day of the CSV (21 weekdays "
-                  "from 2024-03-01 to 2024-03-29)\n");
+  EXPECT_EQ(err_, daily +
+                      "/IBM.DAT is up to date: it already holds every day of the CSV (21 weekdays "
+                      "from 2024-03-01 to 2024-03-29)\n");
 }
 
 TEST_F(ImportTest, DaysAlreadyHeldChangeOnlyWithReplace) {
   std::string folder = market("replace");
   const std::string header = "Date,High,Low,Close,Volume\n";
-  ASSERT_EQ(run({"import", folder, write_csv("ibm.csv", header + "2024-03-04,2,1,1.5,100\n2024-03-06,2,1,1.5,100\n")}), 0);
+  ASSERT_EQ(run({"import", folder,
+                 write_csv("ibm.csv", header + "2024-03-04,2,1,1.5,100\n2024-03-06,2,1,1.5,100\n")}),
+            0);
   std::string revised = write_csv("ibm.csv", header + "2024-03-04,3,1,2.5,100\n2024-03-05,2,1,1.75,100\n");
   ASSERT_EQ(run({"import", folder, revised}), 0) << err_;
-  EXPECT_NE(err_.find("updated " + folder + "/IBM.DAT: 1 day filled in, 1 day already held kept; now 3 weekdays"),
-            std::string::npos)
+  EXPECT_NE(
+      err_.find("updated " + folder + "/IBM.DAT: 1 day filled in, 1 day already held kept; now 3 weekdays"),
+      std::string::npos)
       << err_;
   EXPECT_NE(err_.find("note: IBM: 1 day the price file already held has other values in the CSV; kept "
                       "(--replace takes the CSV's)\n"),
@@ -260,7 +277,8 @@ TEST_F(ImportTest, AnUpdateKeepsTheHeaderBytesItDoesNotOwn) {
   // A file whose header cannot be merged into is left alone.
   std::ofstream(folder + "/IBM.DAT", std::ios::binary | std::ios::trunc) << "short";
   EXPECT_EQ(run({"import", folder, write_csv("ibm.csv", header + "2024-03-06,2,1,1.5,100\n")}), 1);
-  EXPECT_NE(err_.find("IBM: cannot merge: the header block of " + folder + "/IBM.DAT cannot be read (5 of 512 "
+  EXPECT_NE(err_.find("IBM: cannot merge: the header block of " + folder +
+                      "/IBM.DAT cannot be read (5 of 512 "
                       "bytes); --replace-all rewrites the file from the CSV"),
             std::string::npos)
       << err_;
@@ -278,11 +296,13 @@ TEST_F(ImportTest, AFolderOfFilesImportsEachAndGoesOnPastABadOne) {
   std::ofstream(downloads + "/notes.txt") << "not a price file\n";
   ASSERT_EQ(run({"add", folder, "IBM", "INTERNATIONAL BUSINESS MACHINES"}), 0);
   EXPECT_EQ(run({"import", folder, downloads, "--add", "--group", "SP"}), 1);
-  EXPECT_EQ(err_,
-            "zeldata import: " + downloads + "/bad.csv: line 2: 4 fields where the header's columns need 5; "
-            "complete the row or remove it; nothing written from it\n"
-            "imported 2 securities from 2 files: 2 new, 0 updated, 0 up to date; 1 added to the security list\n"
-            "zeldata import: 1 file failed (above); nothing was written for it\n");
+  EXPECT_EQ(
+      err_,
+      "zeldata import: " + downloads +
+          "/bad.csv: line 2: 4 fields where the header's columns need 5; "
+          "complete the row or remove it; nothing written from it\n"
+          "imported 2 securities from 2 files: 2 new, 0 updated, 0 up to date; 1 added to the security list\n"
+          "zeldata import: 1 file failed (above); nothing was written for it\n");
   ASSERT_EQ(run({"list", folder, "--csv"}), 0);
   EXPECT_EQ(out_,
             "symbol,name,type,market,group,op,status,first_date\n"
@@ -303,10 +323,12 @@ TEST_F(ImportTest, AddNeedsAListAndAFittingName) {
   fs::create_directory(folder);
   std::string csv = write_csv("ibm.csv", "Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,100\n");
   EXPECT_EQ(run({"import", folder, csv, "--add"}), 1);
-  EXPECT_NE(err_.find("--add needs a security list in " + folder + " (zeldata init makes one)"), std::string::npos);
+  EXPECT_NE(err_.find("--add needs a security list in " + folder + " (zeldata init makes one)"),
+            std::string::npos);
   folder = market("list");
   EXPECT_EQ(run({"import", folder, csv, "--add", "--name", std::string(36, 'N')}), 1);
-  EXPECT_NE(err_.find("IBM: name \"" + std::string(36, 'N') + "\" has 36 characters, more than its "
+  EXPECT_NE(err_.find("IBM: name \"" + std::string(36, 'N') +
+                      "\" has 36 characters, more than its "
                       "35-character field; nothing written"),
             std::string::npos)
       << err_;

@@ -2,10 +2,9 @@
 // leaves the old file whole. The test binary's own rename() stands in for
 // the C library's and kills the process when asked to.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdio.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -48,8 +47,9 @@ TEST_F(ZeldataTest, AnImportKilledAtTheRenameLeavesTheOldFile) {
   // The next run is not disturbed by it.
   ASSERT_EQ(run({"import", data(), update}), 0) << err_;
   ASSERT_EQ(run({"show", data(), "IBM"}), 0);
-  EXPECT_EQ(out_, "day,date,high,low,close,volume\n16135,2024-03-04,2.00,1.00,1.50,100\n"
-                  "16136,2024-03-05,3.00,2.00,2.50,200\n");
+  EXPECT_EQ(out_,
+            "day,date,high,low,close,volume\n16135,2024-03-04,2.00,1.00,1.50,100\n"
+            "16136,2024-03-05,3.00,2.00,2.50,200\n");
 }
 
 }  // namespace

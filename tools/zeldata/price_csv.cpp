@@ -14,8 +14,16 @@
 
 namespace {
 
-enum Column { date_column, high_column, low_column, close_column, volume_column, adjusted_column,
-              symbol_column, column_count };
+enum Column {
+  date_column,
+  high_column,
+  low_column,
+  close_column,
+  volume_column,
+  adjusted_column,
+  symbol_column,
+  column_count
+};
 constexpr int value_columns = adjusted_column + 1;  // the columns a row's values come from
 
 struct ColumnKind {
@@ -32,8 +40,8 @@ const std::array<ColumnKind, column_count> column_kinds = {{
     {"Symbol", {"symbol", "ticker"}},
 }};
 
-const char* const weekday_names[] = {"Monday",   "Tuesday",  "Wednesday", "Thursday",
-                                     "Friday",   "Saturday", "Sunday"};
+const char* const weekday_names[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                     "Friday", "Saturday", "Sunday"};
 constexpr size_t skipped_lines_kept = 5;
 
 // A column name in lower case without blanks, dots, slashes or stars.
@@ -59,7 +67,8 @@ void split_fields(std::string_view line, char separator, std::vector<std::string
     field.clear();
     while (at < line.size() && is_blank(line[at])) ++at;
     size_t end = line.find(separator, at);
-    std::string_view plain = line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    std::string_view plain =
+        line.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
     if (plain.find('"') == std::string_view::npos) {
       while (!plain.empty() && is_blank(plain.back())) plain.remove_suffix(1);
       field.assign(plain);
@@ -109,7 +118,7 @@ std::string at_line(int line) { return "line " + std::to_string(line) + ": "; }
 struct Header {
   std::array<size_t, column_count> index{};
   std::array<std::string, column_count> names;  // as the file writes them
-  size_t width = 0;                              // fields a row needs
+  size_t width = 0;                             // fields a row needs
   char separator = ',';
   int line = 0;
 
@@ -139,13 +148,15 @@ bool read_header(std::string_view text, int line, const CsvOptions& options, Hea
   }
   std::string missing;
   for (int c = date_column; c <= volume_column; ++c) {
-    if (!header.has(c)) missing += (missing.empty() ? "" : ", ") + std::string(column_kinds[static_cast<size_t>(c)].caption);
+    if (!header.has(c))
+      missing += (missing.empty() ? "" : ", ") + std::string(column_kinds[static_cast<size_t>(c)].caption);
   }
   if (!missing.empty()) {
     error = at_line(line) + "the header has no " + missing +
             " column; a price file needs Date, High, Low, Close and Volume columns (any order, any "
             "case)";
-    if (!header.has(close_column) && header.has(adjusted_column)) error += "; --adjusted takes the close from Adj Close";
+    if (!header.has(close_column) && header.has(adjusted_column))
+      error += "; --adjusted takes the close from Adj Close";
     return false;
   }
   if (options.adjusted && !header.has(adjusted_column)) {
@@ -153,7 +164,8 @@ bool read_header(std::string_view text, int line, const CsvOptions& options, Hea
     return false;
   }
   int last = options.adjusted ? adjusted_column : volume_column;
-  for (int c = date_column; c <= last; ++c) header.width = std::max(header.width, header.index[static_cast<size_t>(c)] + 1);
+  for (int c = date_column; c <= last; ++c)
+    header.width = std::max(header.width, header.index[static_cast<size_t>(c)] + 1);
   if (header.has(symbol_column)) header.width = std::max(header.width, header.index[symbol_column] + 1);
   return true;
 }
@@ -301,8 +313,8 @@ class Reader {
         both += (both.empty() ? "" : " or ") + std::string("--date-format ") + date_format_picture(format);
       }
       error_ = header_.at(rows_.front().line, date_column) + "the dates read both as " +
-               date_format_picture(detection.fitting[0]) + " and as " + date_format_picture(detection.fitting[1]) +
-               " (no day is above 12); give " + both;
+               date_format_picture(detection.fitting[0]) + " and as " +
+               date_format_picture(detection.fitting[1]) + " (no day is above 12); give " + both;
       return false;
     }
     const Row& row = rows_[detection.failing];
@@ -328,7 +340,8 @@ class Reader {
       units = *value;
       return true;
     }
-    error_ = header_.at(row.line, column) + "\"" + text + "\" is not a price from 0 to 32767.9999 (such as 12.5)";
+    error_ =
+        header_.at(row.line, column) + "\"" + text + "\" is not a price from 0 to 32767.9999 (such as 12.5)";
     if (!options_.decimal_comma && text.find(',') != std::string::npos) {
       error_ += "; for a decimal comma give --decimal-comma";
     } else if (options_.decimal_comma && text.find('.') != std::string::npos) {
@@ -341,7 +354,8 @@ class Reader {
     const std::string& date = row.values[date_column];
     if (!read_date(date, csv_.date_format, dated.day)) {
       error_ = header_.at(row.line, date_column) + "\"" + date + "\" is not a date " +
-               date_format_picture(csv_.date_format) + " from 1900 to 2069-09-16 (the form --date-format names)";
+               date_format_picture(csv_.date_format) +
+               " from 1900 to 2069-09-16 (the form --date-format names)";
       return false;
     }
     dated.line = row.line;
@@ -363,8 +377,8 @@ class Reader {
     }
     if (low > high) {
       error_ = "line " + std::to_string(row.line) + ", columns " + header_.names[low_column] + " and " +
-               header_.names[high_column] + ": low " + units_text(low) + " is above high " + units_text(high) +
-               "; correct the row";
+               header_.names[high_column] + ": low " + units_text(low) + " is above high " +
+               units_text(high) + "; correct the row";
       return false;
     }
     const std::string& text = row.values[volume_column];
@@ -401,8 +415,8 @@ class Reader {
     low = scaled(low);
     close = adjusted;
     if (high > max_price_units) {
-      error_ = header_.at(row.line, adjusted_column) + "the high scaled by " + header_.names[adjusted_column] +
-               " is " + units_text(high) + ", above 32767.9999";
+      error_ = header_.at(row.line, adjusted_column) + "the high scaled by " +
+               header_.names[adjusted_column] + " is " + units_text(high) + ", above 32767.9999";
       return false;
     }
     return true;

@@ -35,7 +35,7 @@ struct CsvOptions {
 };
 
 struct CsvSecurity {
-  std::string symbol;  // from the Symbol column; empty when there is none
+  std::string symbol;           // from the Symbol column; empty when there is none
   std::vector<PricedDay> days;  // ascending
 };
 
@@ -43,8 +43,8 @@ struct PriceCsv {
   std::vector<CsvSecurity> securities;  // in the order of their first rows
   bool symbol_column = false;
   DateFormat date_format = DateFormat::iso;
-  int skipped_rows = 0;             // rows with a missing value
-  std::vector<int> skipped_lines;   // the first few of them
+  int skipped_rows = 0;            // rows with a missing value
+  std::vector<int> skipped_lines;  // the first few of them
 };
 
 // false, with the message in `error`, on the first fault.

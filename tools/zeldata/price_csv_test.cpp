@@ -23,11 +23,12 @@ int16_t day_of(const char* iso) {
 TEST(PriceCsv, TakesTheNamedColumnsInAnyOrderAndCase) {
   PriceCsv csv;
   std::string error;
-  ASSERT_TRUE(read("Volume,close,Adj Close,LOW,High,Date,Open\r\n"
-                   "1500,12.5625,12.1,12,13.0001,2024-03-04,12.2\r\n"
-                   "\r\n"
-                   "\"2000\",\"12.50\",\"x, \"\"y\"\"\", 11.99995 ,12.5,2024-03-06,1\n",
-                   csv, error))
+  ASSERT_TRUE(
+      read("Volume,close,Adj Close,LOW,High,Date,Open\r\n"
+           "1500,12.5625,12.1,12,13.0001,2024-03-04,12.2\r\n"
+           "\r\n"
+           "\"2000\",\"12.50\",\"x, \"\"y\"\"\", 11.99995 ,12.5,2024-03-06,1\n",
+           csv, error))
       << error;
   ASSERT_EQ(csv.securities.size(), 1u);
   const std::vector<PricedDay>& days = csv.securities[0].days;
@@ -49,9 +50,10 @@ TEST(PriceCsv, DividesVolumesRounded) {
   std::string error;
   CsvOptions options;
   options.volume_divisor = 100;
-  ASSERT_TRUE(read("Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,123456789\n"
-                   "2024-03-05,2,1,1.5,150.0\n",
-                   csv, error, options))
+  ASSERT_TRUE(
+      read("Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,123456789\n"
+           "2024-03-05,2,1,1.5,150.0\n",
+           csv, error, options))
       << error;
   EXPECT_EQ(csv.securities[0].days[0].record.volume, 1234568u);
   EXPECT_EQ(csv.securities[0].days[1].record.volume, 2u);
@@ -97,13 +99,15 @@ TEST(PriceCsv, FindsTheDateFormOrAsksWhenTheDatesReadBothWays) {
 TEST(PriceCsv, SortsNewestFirstRowsAndSkipsRowsWithoutValues) {
   PriceCsv csv;
   std::string error;
-  ASSERT_TRUE(read("\xEF\xBB\xBF" "Date,Close/Last,Volume,Open,High,Low\n"
-                   "03/15/2024,$12.50,\"1,200\",$12.00,$13.00,$12.00\n"
-                   "03/14/2024,null,null,null,null,null\n"
-                   "03/13/2024,\"$1,234.5\",2.5K,1,\"$1,300\",$1000\n"
-                   "03/12/2024,,,,,\n"
-                   "03/11/2024,1,1.2M,1,1,1\n",
-                   csv, error))
+  ASSERT_TRUE(
+      read("\xEF\xBB\xBF"
+           "Date,Close/Last,Volume,Open,High,Low\n"
+           "03/15/2024,$12.50,\"1,200\",$12.00,$13.00,$12.00\n"
+           "03/14/2024,null,null,null,null,null\n"
+           "03/13/2024,\"$1,234.5\",2.5K,1,\"$1,300\",$1000\n"
+           "03/12/2024,,,,,\n"
+           "03/11/2024,1,1.2M,1,1,1\n",
+           csv, error))
       << error;
   const std::vector<PricedDay>& days = csv.securities[0].days;
   ASSERT_EQ(days.size(), 3u);
@@ -124,8 +128,8 @@ TEST(PriceCsv, ReadsSemicolonsAndDecimalCommas) {
   std::string error;
   CsvOptions options;
   options.decimal_comma = true;
-  ASSERT_TRUE(read("Date;High;Low;Close;Volume\n04.03.2024;1.234,5;1.200;1.210,25;3.000\n", csv,
-                   error, options))
+  ASSERT_TRUE(
+      read("Date;High;Low;Close;Volume\n04.03.2024;1.234,5;1.200;1.210,25;3.000\n", csv, error, options))
       << error;
   const DayRecord& record = csv.securities[0].days[0].record;
   EXPECT_EQ(record.high.whole, 1234);
@@ -137,11 +141,12 @@ TEST(PriceCsv, ReadsSemicolonsAndDecimalCommas) {
 TEST(PriceCsv, AFileOfManySymbolsGivesEachItsOwnHistory) {
   PriceCsv csv;
   std::string error;
-  ASSERT_TRUE(read("Ticker,Date,High,Low,Close,Volume\n"
-                   "IBM,2024-03-05,2,1,1.5,100\n"
-                   "AA,2024-03-04,3,2,2.5,200\n"
-                   "IBM,2024-03-04,2,1,1.25,100\n",
-                   csv, error))
+  ASSERT_TRUE(
+      read("Ticker,Date,High,Low,Close,Volume\n"
+           "IBM,2024-03-05,2,1,1.5,100\n"
+           "AA,2024-03-04,3,2,2.5,200\n"
+           "IBM,2024-03-04,2,1,1.25,100\n",
+           csv, error))
       << error;
   EXPECT_TRUE(csv.symbol_column);
   ASSERT_EQ(csv.securities.size(), 2u);
@@ -157,8 +162,8 @@ TEST(PriceCsv, AdjustedCloseScalesHighAndLow) {
   std::string error;
   CsvOptions options;
   options.adjusted = true;
-  ASSERT_TRUE(read("Date,Open,High,Low,Close,Adj Close,Volume\n2024-03-04,1,20,10,16,8,100\n", csv,
-                   error, options))
+  ASSERT_TRUE(
+      read("Date,Open,High,Low,Close,Adj Close,Volume\n2024-03-04,1,20,10,16,8,100\n", csv, error, options))
       << error;
   const DayRecord& record = csv.securities[0].days[0].record;
   EXPECT_EQ(record.high.whole, 10);
@@ -177,14 +182,18 @@ TEST(PriceCsv, EveryErrorNamesItsLineAndColumnAndTheMend) {
   };
   const Case cases[] = {
       {"", "line 1: no header line"},
-      {"\xFF\xFE" "D\0a", "line 1: the file is UTF-16 text; save it as UTF-8"},
+      {"\xFF\xFE"
+       "D\0a",
+       "line 1: the file is UTF-16 text; save it as UTF-8"},
       {"Date,High,Low,Close\n" + good, "line 1: the header has no Volume (or Vol.) column"},
       {"date,open\n", "line 1: the header has no High, Low, Close (or Close/Last, Last, Price), Volume"},
-      {"Date,High,Low,Adj Close,Volume\n" + good, "line 1: the header has no Close (or Close/Last, "
+      {"Date,High,Low,Adj Close,Volume\n" + good,
+       "line 1: the header has no Close (or Close/Last, "
        "Last, Price) column; a price file needs Date, High, Low, Close and Volume columns (any order, "
        "any case); --adjusted takes the close from Adj Close"},
       {header, "line 2: no price rows after the header"},
-      {header + "2024-03-04,null,1,1,1\n", "line 3: no price rows after the header (every row has a "
+      {header + "2024-03-04,null,1,1,1\n",
+       "line 3: no price rows after the header (every row has a "
        "missing value)"},
       {header + good + "2024-03-09,2,1,1.5,100\n",
        "line 3, column Date: 2024-03-09 is a Saturday; the price file holds weekdays only: remove the row"},
@@ -214,10 +223,8 @@ TEST(PriceCsv, EveryErrorNamesItsLineAndColumnAndTheMend) {
        "comma give --decimal-comma"},
       {header + "2024-03-04,1,2,1.5,100\n",
        "line 2, columns Low and High: low 2.0000 is above high 1.0000; correct the row"},
-      {header + "2024-03-04,8224.5,1,1.5,100\n",
-       "line 2, column High: a high of 8224.5000 cannot be stored"},
-      {header + "2024-03-04,2,1,1.5,1.5\n",
-       "line 2, column Volume: \"1.5\" is not a whole number of shares"},
+      {header + "2024-03-04,8224.5,1,1.5,100\n", "line 2, column High: a high of 8224.5000 cannot be stored"},
+      {header + "2024-03-04,2,1,1.5,1.5\n", "line 2, column Volume: \"1.5\" is not a whole number of shares"},
       {"Symbol,Date,High,Low,Close,Volume\nBRK.B," + good,
        "line 2, column Symbol: ticker \"BRK.B\" is not allowed: a ticker is 1 to 8 letters"},
       {"Date,High,Low,Close,Vol.\n" + good + "2024-03-05,2,1,1.5,x\n",
@@ -237,8 +244,9 @@ TEST(PriceCsv, AForcedDateFormatNamesItInErrors) {
   CsvOptions options;
   options.date_format = DateFormat::month_day_year;
   EXPECT_FALSE(read("Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,100\n", csv, error, options));
-  EXPECT_EQ(error, "line 2, column Date: \"2024-03-04\" is not a date MM/DD/YYYY from 1900 to "
-                   "2069-09-16 (the form --date-format names)");
+  EXPECT_EQ(error,
+            "line 2, column Date: \"2024-03-04\" is not a date MM/DD/YYYY from 1900 to "
+            "2069-09-16 (the form --date-format names)");
 }
 
 }  // namespace

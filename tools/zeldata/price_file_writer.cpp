@@ -37,8 +37,8 @@ PriceFileRead read_header_bytes(const std::string& path, std::vector<uint8_t>& b
   if (!std::filesystem::is_regular_file(path, failure)) return PriceFileRead::missing;
   if (!read_host_file(path, bytes, error, limit)) return PriceFileRead::damaged;
   if (bytes.size() < block_size) {
-    error = "the header block of " + path + " cannot be read (" + std::to_string(bytes.size()) +
-            " of 512 bytes)";
+    error =
+        "the header block of " + path + " cannot be read (" + std::to_string(bytes.size()) + " of 512 bytes)";
     return PriceFileRead::damaged;
   }
   return PriceFileRead::read;
@@ -94,7 +94,7 @@ bool write_price_file(const std::string& path, const PriceFileContents& contents
 }
 
 std::array<uint8_t, block_size> price_header_block(const char* symbol, const PriceHeader& header,
-                                                    const char* type, const char* market) {
+                                                   const char* type, const char* market) {
   std::array<uint8_t, block_size> block{};
   encode_price_header(block.data(), symbol, header, type, market);
   return block;

@@ -51,7 +51,7 @@ bool write_price_file(const std::string& path, const PriceFileContents& contents
 // A new header block: symbol, name, type and market (texts, `type` and
 // `market` may be empty) and the days of `header`.
 std::array<uint8_t, block_size> price_header_block(const char* symbol, const PriceHeader& header,
-                                                    const char* type, const char* market);
+                                                   const char* type, const char* market);
 
 // A whole new file from its header's fields and its days; `file_name` is
 // its DOS name.

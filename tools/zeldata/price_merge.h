@@ -10,11 +10,11 @@
 #include "tools/zeldata/price_file_writer.h"
 
 struct MergeCounts {
-  int after = 0;    // added after the old last day
-  int before = 0;   // added before the old first day
-  int filled = 0;   // added within, where the file held no prices
-  int replaced = 0; // held days given new values (replace)
-  int kept = 0;     // held days left as they were (no replace)
+  int after = 0;           // added after the old last day
+  int before = 0;          // added before the old first day
+  int filled = 0;          // added within, where the file held no prices
+  int replaced = 0;        // held days given new values (replace)
+  int kept = 0;            // held days left as they were (no replace)
   int kept_different = 0;  // of those, days whose new values differ
 };
 

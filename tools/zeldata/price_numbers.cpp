@@ -11,7 +11,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool same_blind(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
   }
   return true;
 }
@@ -109,10 +110,17 @@ std::optional<uint64_t> parse_volume(std::string_view text, bool decimal_comma) 
   size_t scale = 0;
   if (!text.empty()) {
     switch (std::toupper(static_cast<unsigned char>(text.back()))) {
-      case 'K': scale = 3; break;
-      case 'M': scale = 6; break;
-      case 'B': scale = 9; break;
-      default: break;
+      case 'K':
+        scale = 3;
+        break;
+      case 'M':
+        scale = 6;
+        break;
+      case 'B':
+        scale = 9;
+        break;
+      default:
+        break;
     }
   }
   if (scale > 0) text.remove_suffix(1);

@@ -11,12 +11,24 @@ TEST(PriceNumbers, PricesWithSignsSeparatorsAndDecimalCommas) {
     int64_t units;  // -1: refused
   };
   const Case cases[] = {
-      {"12.5", false, 125000},       {"$12.50", false, 125000},     {"$ 1,234.5678", false, 12345678},
-      {"\u20AC1.5", false, 15000},   {"0.00005", false, 1},         {"12", false, 120000},
-      {".5", false, 5000},           {"32767.9999", false, 327679999}, {"32768", false, -1},
-      {"1,23.4", false, -1},         {"12,5", false, -1},           {"1,234,567", false, -1},
-      {"-1", false, -1},             {"1.2.3", false, -1},          {"", false, -1},
-      {"1.234,56", true, 12345600},  {"12,5", true, 125000},        {"1.23", true, -1},
+      {"12.5", false, 125000},
+      {"$12.50", false, 125000},
+      {"$ 1,234.5678", false, 12345678},
+      {"\u20AC1.5", false, 15000},
+      {"0.00005", false, 1},
+      {"12", false, 120000},
+      {".5", false, 5000},
+      {"32767.9999", false, 327679999},
+      {"32768", false, -1},
+      {"1,23.4", false, -1},
+      {"12,5", false, -1},
+      {"1,234,567", false, -1},
+      {"-1", false, -1},
+      {"1.2.3", false, -1},
+      {"", false, -1},
+      {"1.234,56", true, 12345600},
+      {"12,5", true, 125000},
+      {"1.23", true, -1},
   };
   for (const Case& c : cases) {
     std::optional<int64_t> units = parse_price_units(c.text, c.decimal_comma);
@@ -29,9 +41,9 @@ TEST(PriceNumbers, VolumesWithSeparatorsAndSuffixes) {
     const char* text;
     int64_t shares;  // -1: refused
   };
-  const Case cases[] = {{"1200", 1200},       {"1,200", 1200},   {"1200.00", 1200}, {"1200.5", -1},
-                        {"12.5K", 12500},     {"1.25m", 1250000}, {"2B", 2000000000}, {"0.0000001M", 0},
-                        {"K", -1},            {"1,20", -1},      {"-5", -1}};
+  const Case cases[] = {{"1200", 1200},   {"1,200", 1200},    {"1200.00", 1200},  {"1200.5", -1},
+                        {"12.5K", 12500}, {"1.25m", 1250000}, {"2B", 2000000000}, {"0.0000001M", 0},
+                        {"K", -1},        {"1,20", -1},       {"-5", -1}};
   for (const Case& c : cases) {
     std::optional<uint64_t> shares = parse_volume(c.text, false);
     EXPECT_EQ(shares ? static_cast<int64_t>(*shares) : -1, c.shares) << c.text;
@@ -40,7 +52,8 @@ TEST(PriceNumbers, VolumesWithSeparatorsAndSuffixes) {
 }
 
 TEST(PriceNumbers, MissingValues) {
-  for (const char* text : {"", "null", "NULL", "NaN", "n/a", "N/A", "-", "--"}) EXPECT_TRUE(is_missing_value(text)) << text;
+  for (const char* text : {"", "null", "NULL", "NaN", "n/a", "N/A", "-", "--"})
+    EXPECT_TRUE(is_missing_value(text)) << text;
   for (const char* text : {"0", "nil", "x"}) EXPECT_FALSE(is_missing_value(text)) << text;
 }
 

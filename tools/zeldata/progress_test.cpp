@@ -22,7 +22,8 @@ TEST(Progress, ShowsOnATerminalOnlyAfterAMomentAndClearsItsLine) {
     progress.update(3, 3, "B", start + 950ms);
     EXPECT_EQ(err.str(), "\rimporting 2 of 3 (LONGER)\rimporting 3 of 3 (B)     ");
   }
-  EXPECT_EQ(err.str(), "\rimporting 2 of 3 (LONGER)\rimporting 3 of 3 (B)     \r" + std::string(25, ' ') + "\r");
+  EXPECT_EQ(err.str(),
+            "\rimporting 2 of 3 (LONGER)\rimporting 3 of 3 (B)     \r" + std::string(25, ' ') + "\r");
 
   std::ostringstream quiet;
   {

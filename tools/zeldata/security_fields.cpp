@@ -14,8 +14,7 @@ const char ticker_rule[] =
     "price file";
 
 // Copies `text` (UTF-8) into a field of `width` code page 437 characters.
-bool set_field(char* field, int width, const std::string& text, const char* caption,
-               std::string& error) {
+bool set_field(char* field, int width, const std::string& text, const char* caption, std::string& error) {
   std::string stored;
   std::string fault;
   if (!utf8_to_cp437(text, stored, fault)) {
@@ -53,8 +52,8 @@ std::string ticker_problem(const std::string& ticker) {
   return "";
 }
 
-bool make_security_record(const std::string& ticker, const SecurityFields& fields,
-                          SecurityRecord& record, std::string& error) {
+bool make_security_record(const std::string& ticker, const SecurityFields& fields, SecurityRecord& record,
+                          std::string& error) {
   record = SecurityRecord{};
   error = ticker_problem(ticker);
   if (error.empty()) error = first_date_problem(fields.first_date);

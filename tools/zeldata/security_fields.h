@@ -29,5 +29,5 @@ struct SecurityFields {
 
 // `record` from the ticker and the fields; false, with the field and the
 // fault in `error`, when one does not fit.
-bool make_security_record(const std::string& ticker, const SecurityFields& fields,
-                          SecurityRecord& record, std::string& error);
+bool make_security_record(const std::string& ticker, const SecurityFields& fields, SecurityRecord& record,
+                          std::string& error);

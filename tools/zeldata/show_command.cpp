@@ -33,7 +33,8 @@ int run_show(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   char file_name[price_file_name_size];
   std::string problem = ticker_problem(symbol);
   if (!problem.empty() || !price_file_name(data_file("").c_str(), symbol.c_str(), file_name)) {
-    err << "zeldata show: " << (problem.empty() ? "\"" + symbol + "\" cannot name a price file" : problem) << "\n";
+    if (problem.empty()) problem = "\"" + symbol + "\" cannot name a price file";
+    err << "zeldata show: " << problem << "\n";
     return exit_failed;
   }
   PriceFileContents contents;

@@ -71,7 +71,8 @@ TEST_F(ZeldataTest, AddNamesTheFieldThatDoesNotFitAndStoresNothing) {
     std::string message;
   };
   const Case cases[] = {
-      {{"IBM", std::string(36, 'N')}, "name \"" + std::string(36, 'N') + "\" has 36 characters, more than its 35-character field"},
+      {{"IBM", std::string(36, 'N')},
+       "name \"" + std::string(36, 'N') + "\" has 36 characters, more than its 35-character field"},
       {{"IBM", "IBM", "--market", "NYS"}, "market \"NYS\" has 3 characters, more than its 2-character field"},
       {{"LONGSYMBOL", "X"}, "ticker \"LONGSYMBOL\" has 10 characters: a ticker is 1 to 8 letters, digits"},
       {{"..\\X", "X"}, "ticker \"..\\X\" is not allowed"},
@@ -115,7 +116,8 @@ TEST_F(ZeldataTest, RemoveDeletesTheRecordAndWithPricesItsFile) {
   ASSERT_EQ(run({"remove", data(), "AA", "--prices"}), 0) << err_;
   EXPECT_FALSE(fs::exists(data() + "/AA.DAT"));
   EXPECT_EQ(run({"remove", data(), "AA", "--prices"}), 1);
-  EXPECT_NE(err_.find("is not in the security list of " + data() + " and has no price file"), std::string::npos);
+  EXPECT_NE(err_.find("is not in the security list of " + data() + " and has no price file"),
+            std::string::npos);
 }
 
 TEST_F(ZeldataTest, UsageErrorsExitWithTwoHelpAndVersionWithZero) {
@@ -254,7 +256,8 @@ TEST_F(ZeldataTest, CheckReportsAnEmptyIndexBesideAFullDataFileAsLost) {
   // An index that is not there at all.
   fs::remove(data() + "/SECLIST.IDX");
   EXPECT_EQ(run({"check", data()}), 1);
-  EXPECT_NE(out_.find("SECLIST.IDX: missing, but SECLIST.DAT holds 2 records"), std::string::npos) << out_ << err_;
+  EXPECT_NE(out_.find("SECLIST.IDX: missing, but SECLIST.DAT holds 2 records"), std::string::npos)
+      << out_ << err_;
   EXPECT_FALSE(fs::exists(data() + "/SECLIST.IDX"));
 }
 
@@ -277,7 +280,8 @@ TEST_F(ZeldataTest, ExplainTakesTheLastDayAndSaysWhenTheDateOrTheHistoryFallShor
       << err_;
   // SYN0012 has a short history: the window reaches before its first day.
   ASSERT_EQ(run({"explain", data(), "SYN0012"}), 0) << err_;
-  EXPECT_NE(out_.find("short history: 187 of the 346 trading days the indicators read lie in the file (from "),
+  EXPECT_NE(out_.find("short history: 187 of the 346 trading days the indicators read lie in the file "
+                      "(from "),
             std::string::npos)
       << out_;
   ASSERT_EQ(run({"explain", data(), "SYN0012", "--csv"}), 0) << err_;

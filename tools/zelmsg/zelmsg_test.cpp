@@ -81,8 +81,7 @@ TEST_F(ZelmsgTest, DumpOfAFileThatIsNoMessageFileIsAnError) {
   std::string bad = whole;
   bad[8] = 9;
   EXPECT_EQ(run({"dump", file("bad.msg", bad)}), 1);
-  EXPECT_NE(err_.find("the index entry of message 2 names block 9 of a file of 4 blocks"),
-            std::string::npos)
+  EXPECT_NE(err_.find("the index entry of message 2 names block 9 of a file of 4 blocks"), std::string::npos)
       << err_;
   EXPECT_EQ(run({"dump", (folder_ / "missing.msg").string()}), 1);
   EXPECT_NE(err_.find("cannot open"), std::string::npos);
