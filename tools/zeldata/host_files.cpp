@@ -62,6 +62,24 @@ bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::s
   return true;
 }
 
+NewFile write_new_host_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned mode,
+                            std::string& error) {
+  int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (descriptor < 0 && errno == EEXIST) return NewFile::exists;
+  if (descriptor < 0) {
+    error = reason("create", path);
+    return NewFile::failed;
+  }
+  bool written = write_all(descriptor, bytes.data(), bytes.size());
+  if (!written) error = reason("write", path);
+  if (::close(descriptor) != 0 && written) {
+    error = reason("write", path);
+    written = false;
+  }
+  if (!written) ::unlink(path.c_str());
+  return written ? NewFile::written : NewFile::failed;
+}
+
 bool replace_host_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned new_mode,
                        std::string& error) {
   size_t slash = path.find_last_of('/');

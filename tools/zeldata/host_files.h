@@ -18,6 +18,13 @@
 bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error,
                     size_t limit = 0);
 
+// Writes a file that does not exist yet in place (faster, for files made
+// in bulk that nothing depends on yet). `exists` when there is a file of
+// that name; a file that could not be written whole is removed again.
+enum class NewFile { written, exists, failed };
+NewFile write_new_host_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned mode,
+                            std::string& error);
+
 // false, with the reason in `error`, when the file could not be replaced;
 // the old file is then unchanged and no temporary file is left.
 bool replace_host_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned new_mode,

@@ -113,5 +113,11 @@ bool write_price_history(const char* file_name, const char* symbol, const PriceH
     error = std::string("cannot write ") + file_name + ": it lies outside its drive's folder";
     return false;
   }
-  return write_price_file(*path, contents, error);
+  // A new file is written in place: there is no old file to keep.
+  switch (write_new_host_file(*path, file_image(contents), 0644, error)) {
+    case NewFile::written: return true;
+    case NewFile::failed: return false;
+    case NewFile::exists: return write_price_file(*path, contents, error);
+  }
+  return false;
 }

@@ -54,7 +54,8 @@ std::array<uint8_t, block_size> price_header_block(const char* symbol, const Pri
                                                    const char* type, const char* market);
 
 // A whole new file from its header's fields and its days; `file_name` is
-// its DOS name.
+// its DOS name. A file of that name that does not exist yet is written in
+// place (the demo market's thousands of files), an existing one replaced.
 bool write_price_history(const char* file_name, const char* symbol, const PriceHeader& header,
                          const char* type, const char* market, const std::vector<PricedDay>& days,
                          std::string& error);
