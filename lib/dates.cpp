@@ -26,8 +26,6 @@ int32_t julian_day(int32_t year, int32_t month, int32_t day) {
          (3 * ((year + 4900 + c) / 100)) / 4 + day - 32075;
 }
 
-bool leap_year(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 int32_t month_length(int32_t year, int32_t month) {
   static constexpr int32_t lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return month == 2 && leap_year(year) ? 29 : lengths[month - 1];
@@ -36,10 +34,6 @@ int32_t month_length(int32_t year, int32_t month) {
 bool valid_gregorian(int32_t year, int32_t month, int32_t day) {
   return month >= 1 && month <= 12 && day >= 1 && day <= month_length(year, month);
 }
-
-// A year of one or two digits as text: 00 to 69 are 2000 on, 70 to 99 the
-// 1900s.
-int32_t two_digit_year(int32_t yy) { return yy < 70 ? 2000 + yy : 1900 + yy; }
 
 // The year argument of weekday_of and format_date: up to 100 it counts from
 // 1900.
@@ -65,6 +59,10 @@ const char* read_part(const char* text, DatePart& part) {
 }
 
 }  // namespace
+
+bool leap_year(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int32_t two_digit_year(int32_t yy) { return yy < 70 ? 2000 + yy : 1900 + yy; }
 
 // The inverse of julian_day (Fliegel and Van Flandern).
 void day_to_date(int16_t day, int16_t& year, int16_t& month, int16_t& day_of_month) {

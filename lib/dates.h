@@ -21,6 +21,13 @@
 // text, then its separator; the start-ups set it to "MDY/".
 extern char date_order[5];
 
+// The year that a year text of one or two digits (0 to 99) stands for:
+// 2000 + yy for 00 to 69, 1900 + yy for 70 to 99.
+int32_t two_digit_year(int32_t yy);
+
+// Whether the Gregorian year has a 29 February.
+bool leap_year(int32_t year);
+
 // The Gregorian date of `day`: the year in full (1890 to 2069 over the range
 // of day numbers), the month 1 to 12 and the day of the month.
 void day_to_date(int16_t day, int16_t& year, int16_t& month, int16_t& day_of_month);

@@ -11,6 +11,9 @@
 
 #include "lib/message_file.h"
 
+// The library's help file, shown by both programs.
+constexpr char library_help_file[] = "ZELLIB.MSG";
+
 // The help file the viewer opens, "ZELLIB.MSG" or "KMR.MSG"; empty when none
 // is selected.
 constexpr int help_file_name_size = 13;

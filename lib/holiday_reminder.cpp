@@ -16,7 +16,6 @@ namespace {
 constexpr int16_t dos_service = 0x21;
 constexpr int16_t dos_get_date = 0x2A;
 constexpr int16_t holidays_message = 1;
-const char library_help_file[] = "ZELLIB.MSG";
 
 // The message only informs: with no one at the keyboard to take it away, it
 // goes to standard error and the run goes on.

@@ -46,3 +46,7 @@ int16_t escape_pressed() {
   int16_t code = 0;
   return poll_key(code) == ordinary_key && code == escape_character ? 1 : 0;
 }
+
+void discard_keys() {
+  while (key_waiting() != 0) next_key();
+}

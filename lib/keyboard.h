@@ -41,3 +41,7 @@ bool key_can_come();
 // Takes a waiting keystroke, if any: 1 when it was an ordinary Esc, else 0
 // (any other keystroke is dropped).
 int16_t escape_pressed();
+
+// Takes and drops every keystroke waiting, so that the next read waits for
+// a key pressed from now on.
+void discard_keys();

@@ -20,8 +20,6 @@ constexpr int16_t initialise_function = 1;
 constexpr int16_t status_function = 2;
 constexpr int16_t report_port = 0;
 
-constexpr int16_t io_error_bit = 0x08;
-constexpr int16_t out_of_paper_bit = 0x20;
 constexpr int16_t last_print_column = 80;  // a higher column ends the line
 
 const char printer_question[] =
@@ -45,7 +43,7 @@ void blank_cells() {
 
 bool printer_ready() {
   int16_t status = printer_status(report_port);
-  return status != -1 && (status & (io_error_bit | out_of_paper_bit)) == 0;
+  return status != -1 && (status & (printer_io_error_bit | printer_out_of_paper_bit)) == 0;
 }
 
 // The question after a failed test: true to test again.

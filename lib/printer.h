@@ -15,6 +15,10 @@ struct PrintLine {
 };
 extern PrintLine print_line;
 
+// The bits of the status byte that say the printer cannot print.
+constexpr int16_t printer_io_error_bit = 0x08;
+constexpr int16_t printer_out_of_paper_bit = 0x20;
+
 // BIOS printer functions on port 0 to 2: the status byte the BIOS returns,
 // or -1 for any other port.
 int16_t print_char(int16_t port, char ch);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "files/blocks.h"
+#include "lib/dates.h"
 #include "lib/holiday_reminder.h"
 #include "platform/dos_files.h"
 
@@ -37,9 +38,14 @@ namespace {
 const char parameters_file_name[] = "SYSPARMS.IDX";
 constexpr unsigned owner_only = 0600;
 
-// The eight named holidays of 1990 that the first-time set-up stores.
-constexpr int16_t default_holidays[holiday_count] = {3654, 3703, 3756, 3801, 3838,
-                                                     3899, 3979, 4012, 0,    0};
+// The eight named holidays of 1990 that the first-time set-up stores, as
+// month and day.
+constexpr int named_holidays = 8;
+const char* const default_holiday_months[named_holidays] = {"01", "02", "04", "05",
+                                                            "07", "09", "11", "12"};
+const char* const default_holiday_days[named_holidays] = {"01", "19", "13", "28",
+                                                          "04", "03", "22", "25"};
+const char default_holiday_year[] = "90";
 
 const char* graphics_code(int16_t adapter_code) {
   switch (adapter_code) {
@@ -157,8 +163,30 @@ void build_default_block(uint8_t* block, char drive, int16_t adapter_code, int16
   put_s16(block, setup_day_offset, setup_day);
   for (int i = 0; i < colour_count; ++i) put_s16(block, colours_offset + 2 * i, colours[i]);
   put_s16(block, format_marker_offset, complete_format_marker);
-  for (int i = 0; i < holiday_count; ++i)
-    put_s16(block, holidays_offset + 2 * i, default_holidays[i]);
+  build_default_holidays(block);
+}
+
+void build_default_holidays(uint8_t* block) {
+  for (int i = 0; i < named_holidays; ++i) {
+    const char* part[3] = {};
+    for (int k = 0; k < 3; ++k) {
+      switch (date_order[k]) {
+        case 'M':
+          part[k] = default_holiday_months[i];
+          break;
+        case 'D':
+          part[k] = default_holiday_days[i];
+          break;
+        default:
+          part[k] = default_holiday_year;
+          break;
+      }
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%s%c%s%c%s", part[0], date_order[3], part[1], date_order[3],
+                  part[2]);
+    put_s16(block, holidays_offset + 2 * i, text_to_day(text));
+  }
 }
 
 int16_t read_parameters_block(uint8_t* block) {

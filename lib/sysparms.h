@@ -127,6 +127,10 @@ void pack_parameters(uint8_t* block, const FieldBuffers& fields);
 // `setup_day`, the 1990 holidays.
 void build_default_block(uint8_t* block, char drive, int16_t adapter_code, int16_t setup_day,
                          const ColourSet& colours);
+// Words 212 to 226 of the default block: the eight named holidays of 1990,
+// each made as a date text in `date_order` and read back as its day number.
+// The two free holidays (words 228, 230) are left as they are.
+void build_default_holidays(uint8_t* block);
 
 // Reads block 1 of SYSPARMS.IDX into `block`, zero past the end of a short
 // file. The file is opened read-write, or read-only when that is refused (a

@@ -1,0 +1,12 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/platform_start.h"
+#include "sysutil/sysutil.h"
+
+int main(int argc, char** argv) {
+  platform_start();
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  return run_sysutil(arguments, std::cout);
+}
