@@ -47,7 +47,7 @@ struct Edited {
   int16_t last_key = -1;
   int beeps = 0;
   double numeric = 0;
-  Run run;
+  Session run;
 };
 
 class FieldEditorTest : public SysutilTest {

@@ -73,7 +73,7 @@ class ScriptedFrontEnd : public FrontEnd {
   std::shared_ptr<State> state_;
 };
 
-struct Run {
+struct Session {
   int status = 0;
   bool keys_ran_out = false;   // it waited for a key after the last one
   size_t keys_left = 0;        // keys of the script it never took
@@ -90,13 +90,13 @@ inline std::vector<ScriptKey> script_of(std::string_view script) {
 
 // Runs `program` with the keys; `extra` keys (any keystroke) follow the
 // script's.
-inline Run run_program(std::string_view script, const std::function<int()>& program,
+inline Session run_program(std::string_view script, const std::function<int()>& program,
                        const std::vector<Keystroke>& extra = {}) {
   auto state = std::make_shared<ScriptedFrontEnd::State>();
   state->keys = script_of(script);
   for (const Keystroke& k : extra) state->keys.push_back({k, false});
   use_front_end([state] { return std::make_unique<ScriptedFrontEnd>(state); });
-  Run run;
+  Session run;
   try {
     run.status = program();
   } catch (const KeysRanOut&) {
@@ -117,10 +117,10 @@ inline std::vector<std::string> words_of(const std::string& command_line) {
 }
 
 // Runs the program with the arguments of `command_line` (blank-separated).
-inline Run run_sysutil_with(const std::string& command_line, std::string_view script,
+inline Session run_sysutil_with(const std::string& command_line, std::string_view script,
                             const std::vector<Keystroke>& extra = {}) {
   std::ostringstream out;
-  Run run = run_program(
+  Session run = run_program(
       script, [&] { return run_sysutil(words_of(command_line), out); }, extra);
   run.out = out.str();
   return run;
@@ -139,7 +139,7 @@ inline bool shows(const ScreenCells& s, const std::string& text) {
 }
 
 // The number of screens of the run that show the text.
-inline int screens_showing(const Run& run, const std::string& text) {
+inline int screens_showing(const Session& run, const std::string& text) {
   int n = 0;
   for (const ScreenCells& s : run.screens) n += shows(s, text) ? 1 : 0;
   return n;
