@@ -49,8 +49,7 @@ TEST(SysutilTerminal, TheParametersFormIsEditedAndSaved) {
   std::ofstream(install / "SYSPARMS.IDX", std::ios::binary)
       .write(reinterpret_cast<const char*>(block.data()), block_size);
 
-  tmux.command("stty -g > " + shell_quoted(tmux.path("modes.before").string()));
-  ASSERT_TRUE(eventually([&] { return !file_text(tmux.path("modes.before")).empty(); }));
+  ASSERT_TRUE(tmux.record_modes("modes.before"));
   fs::path status = tmux.path("status");
   tmux.command("cd " + shell_quoted(install.string()) + " && " + without_settings() +
                " ZEL_CLOCK=2026-03-02T09:00:00 " + shell_quoted(ZEL_SYSUTIL) +
@@ -102,14 +101,7 @@ TEST(SysutilTerminal, TheParametersFormIsEditedAndSaved) {
   EXPECT_EQ(field_text(bytes, 3), "HPL");
   EXPECT_EQ(field_text(bytes, 8), "SECRET");
 
-  // The shell has its screen, its cursor and its terminal modes back.
-  EXPECT_TRUE(eventually([&] { return tmux.format("#{alternate_on}") == "0"; }));
-  EXPECT_EQ(tmux.format("#{cursor_flag}"), "1");
-  fs::path after = tmux.path("modes.after");
-  tmux.command("stty -g > " + shell_quoted(after.string()));
-  ASSERT_TRUE(eventually([&] { return !file_text(after).empty(); }));
-  EXPECT_EQ(file_text(after), file_text(tmux.path("modes.before")));
-  EXPECT_TRUE(eventually([&] { return tmux.last_line() == "$"; })) << tmux.last_line();
+  expect_terminal_given_back(tmux);
 }
 
 }  // namespace

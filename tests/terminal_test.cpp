@@ -31,8 +31,7 @@ class RealTerminal : public ::testing::Test {
     if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
     tmux_ = std::make_unique<Tmux>();
     log_ = tmux_->path("keys.log");
-    tmux_->command("stty -g > " + shell_quoted(tmux_->path("modes.before").string()));
-    ASSERT_TRUE(eventually([&] { return !file_text(tmux_->path("modes.before")).empty(); }));
+    ASSERT_TRUE(tmux_->record_modes("modes.before"));
   }
 
   // Runs the demo with `arguments` (already quoted) and the shell's
@@ -87,17 +86,7 @@ class RealTerminal : public ::testing::Test {
     EXPECT_EQ(log_lines().back(), "done");
   }
 
-  // The shell has its screen, its cursor and its terminal modes back.
-  void expect_terminal_given_back() {
-    EXPECT_TRUE(eventually([&] { return tmux_->format("#{alternate_on}") == "0"; }));
-    EXPECT_EQ(tmux_->format("#{cursor_flag}"), "1");
-    fs::path after = tmux_->path("modes.after");
-    fs::remove(after);
-    tmux_->command("stty -g > " + shell_quoted(after.string()));
-    ASSERT_TRUE(eventually([&] { return !file_text(after).empty(); }));
-    EXPECT_EQ(file_text(after), file_text(tmux_->path("modes.before")));
-    EXPECT_TRUE(eventually([&] { return tmux_->last_line() == "$"; })) << tmux_->last_line();
-  }
+  void expect_terminal_given_back() { tmux_support::expect_terminal_given_back(*tmux_); }
 
   std::unique_ptr<Tmux> tmux_;
   fs::path log_;

@@ -4,6 +4,8 @@
 // colours) and keys are sent with send-keys.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -180,6 +182,15 @@ class Tmux {
 
   fs::path path(const std::string& name) const { return dir_ / name; }
 
+  // Writes the shell's terminal modes (stty -g) into the file `name` of the
+  // server's folder; true once they are there.
+  bool record_modes(const std::string& name) {
+    fs::path file = path(name);
+    fs::remove(file);
+    command("stty -g > " + shell_quoted(file.string()));
+    return eventually([&] { return !file_text(file).empty(); });
+  }
+
   // Types a command line into the shell.
   void command(const std::string& line) {
     tmux("send-keys -t zel -l " + shell_quoted(line) + " \\; send-keys -t zel Enter");
@@ -216,5 +227,15 @@ class Tmux {
   TestFolder folder_;
   fs::path dir_;
 };
+
+// The shell has its screen, its cursor and the terminal modes recorded as
+// "modes.before" back, and its prompt on the last line.
+inline void expect_terminal_given_back(Tmux& tmux) {
+  EXPECT_TRUE(eventually([&] { return tmux.format("#{alternate_on}") == "0"; }));
+  EXPECT_EQ(tmux.format("#{cursor_flag}"), "1");
+  ASSERT_TRUE(tmux.record_modes("modes.after"));
+  EXPECT_EQ(file_text(tmux.path("modes.after")), file_text(tmux.path("modes.before")));
+  EXPECT_TRUE(eventually([&] { return tmux.last_line() == "$"; })) << tmux.last_line();
+}
 
 }  // namespace tmux_support
