@@ -29,7 +29,7 @@ using namespace sysutil_support;
 // Colours that tell the three states of a field apart.
 constexpr uint8_t bold = 0x4F, text = 0x1E, screen = 0x07;
 
-struct FieldSpec {
+struct FieldSetup {
   char type = 'A';
   int16_t size = 13;
   int16_t required = 0;
@@ -60,19 +60,19 @@ class FieldEditorTest : public SysutilTest {
     p.screen_fg = 7, p.screen_bg = 0;
   }
 
-  FieldDescriptor field_of(const FieldSpec& spec) {
+  FieldDescriptor field_of(const FieldSetup& setup) {
     FieldDescriptor f;
     f.row = 10;
     f.column = 30;
-    f.field_type = spec.type;
-    f.size = spec.size;
-    f.required = spec.required;
-    f.allowed = spec.allowed;
-    f.max_value = spec.max_value;
-    f.min_value = spec.min_value;
-    f.mask = spec.mask;
-    f.position_types = spec.position_types;
-    f.masked = spec.masked;
+    f.field_type = setup.type;
+    f.size = setup.size;
+    f.required = setup.required;
+    f.allowed = setup.allowed;
+    f.max_value = setup.max_value;
+    f.min_value = setup.min_value;
+    f.mask = setup.mask;
+    f.position_types = setup.position_types;
+    f.masked = setup.masked;
     f.prompt = "Enter the value.";
     allocate_field_buffers(std::span(&f, 1));
     return f;
@@ -91,16 +91,16 @@ class FieldEditorTest : public SysutilTest {
     return e;
   }
 
-  Edited edit(const FieldSpec& spec, const std::string& initial, std::string_view script,
+  Edited edit(const FieldSetup& setup, const std::string& initial, std::string_view script,
               const std::vector<Keystroke>& extra = {}) {
-    FieldDescriptor f = field_of(spec);
+    FieldDescriptor f = field_of(setup);
     return edit(f, initial, script, extra);
   }
 };
 
 struct KeyCase {
   const char* what;
-  FieldSpec spec;
+  FieldSetup setup;
   const char* initial;
   const char* keys;
   const char* result;
@@ -123,22 +123,22 @@ void expect_cases(FieldEditorTest& t, const std::vector<KeyCase>& cases,
   (void)t;
 }
 
-constexpr FieldSpec text_field{'A', 13};
-constexpr FieldSpec required_text{'A', 13, 1};
-constexpr FieldSpec upper_field{'U', 7};
-constexpr FieldSpec small_text{'A', 4};
-constexpr FieldSpec roomy_text{'A', 5};
-constexpr FieldSpec baud{'I', 5, 0, "", "2400", "300"};
-constexpr FieldSpec digits{'I', 5};
-constexpr FieldSpec choice{'C', 2, 0, "ABCDEFG"};
-constexpr FieldSpec date{'D', 9};
-constexpr FieldSpec whole_number{'N', 8};
-constexpr FieldSpec money{'M', 10};
-constexpr FieldSpec code{'B', 7};
-constexpr FieldSpec ticker{'T', 7};
-constexpr FieldSpec any_text{'S', 7};
-constexpr FieldSpec picture{'P', 5, 0, "", "", "", "XX-9", "UUII"};
-constexpr FieldSpec lead_separator{'P', 4, 0, "", "", "", "-XX", "AAA"};
+constexpr FieldSetup text_field{'A', 13};
+constexpr FieldSetup required_text{'A', 13, 1};
+constexpr FieldSetup upper_field{'U', 7};
+constexpr FieldSetup small_text{'A', 4};
+constexpr FieldSetup roomy_text{'A', 5};
+constexpr FieldSetup baud{'I', 5, 0, "", "2400", "300"};
+constexpr FieldSetup digits{'I', 5};
+constexpr FieldSetup choice{'C', 2, 0, "ABCDEFG"};
+constexpr FieldSetup date{'D', 9};
+constexpr FieldSetup whole_number{'N', 8};
+constexpr FieldSetup money{'M', 10};
+constexpr FieldSetup code{'B', 7};
+constexpr FieldSetup ticker{'T', 7};
+constexpr FieldSetup any_text{'S', 7};
+constexpr FieldSetup picture{'P', 5, 0, "", "", "", "XX-9", "UUII"};
+constexpr FieldSetup lead_separator{'P', 4, 0, "", "", "", "-XX", "AAA"};
 
 TEST_F(FieldEditorTest, KeysOfTextFields) {
   const std::vector<KeyCase> cases = {
@@ -183,7 +183,7 @@ TEST_F(FieldEditorTest, KeysOfTextFields) {
       {"required: a value lets Enter out", required_text, "", "<Enter> Q <Enter>", "Q", 13, 0, 1},
       {"required: emptied again", required_text, "AB", "<C-D> <Enter> <Esc>", "", 27, 0, 2},
   };
-  expect_cases(*this, cases, [&](const KeyCase& c) { return edit(c.spec, c.initial, c.keys); });
+  expect_cases(*this, cases, [&](const KeyCase& c) { return edit(c.setup, c.initial, c.keys); });
 }
 
 TEST_F(FieldEditorTest, EndingKeys) {
@@ -236,7 +236,7 @@ TEST_F(FieldEditorTest, KeysOfNumberChoiceAndCodeFields) {
       {"P: a position of digits refuses letters", picture, "", "a b x 1", "AB-1", '1', 0, 1},
       {"P: a lone separator becomes empty", lead_separator, "", "<Enter>", "", 13, 0, 0},
   };
-  expect_cases(*this, cases, [&](const KeyCase& c) { return edit(c.spec, c.initial, c.keys); });
+  expect_cases(*this, cases, [&](const KeyCase& c) { return edit(c.setup, c.initial, c.keys); });
 }
 
 TEST_F(FieldEditorTest, NumbersAreClampedAndShownWithSeparators) {
@@ -294,7 +294,7 @@ TEST_F(FieldEditorTest, KeysOfDateFields) {
       {"insert checked as the date it leaves", date, "12/25/90", "<Right> <Right> <Ins> 3 <Enter>",
        "12/31/90", 13, 0, 0},
   };
-  expect_cases(*this, cases, [&](const KeyCase& c) { return edit(c.spec, c.initial, c.keys); });
+  expect_cases(*this, cases, [&](const KeyCase& c) { return edit(c.setup, c.initial, c.keys); });
 }
 
 TEST_F(FieldEditorTest, DateMaskFromTheDateOrder) {
@@ -334,7 +334,7 @@ TEST_F(FieldEditorTest, ScreenWhileEditingAndAfter) {
 }
 
 TEST_F(FieldEditorTest, MaskedValuesShowAsStars) {
-  FieldSpec password = upper_field;
+  FieldSetup password = upper_field;
   password.masked = true;
   FieldDescriptor f = field_of(password);
   Edited e = edit(f, "AB", "<End> c <Enter>");

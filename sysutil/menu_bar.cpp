@@ -132,7 +132,7 @@ void MenuBar::choose() {
         case down_scan:
           return;
         case f1_scan:
-          show_help(menu_.help_numbers ? menu_.help_numbers[menu_.selected] : 0);
+          if (menu_.help_numbers) show_help(menu_.help_numbers[menu_.selected]);
           break;
         default:
           error_beep();
