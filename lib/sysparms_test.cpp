@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/blocks.h"
+#include "lib/dates.h"
 #include "lib/help_test_support.h"
 #include "platform/dos_files.h"
 
@@ -224,6 +225,21 @@ TEST_F(SystemParametersTest, DefaultBlockByteByByte) {
   built.fill(0xAA);
   build_default_block(built.data(), 'C', 3, 4114, colour_defaults);
   for (size_t i = 0; i < block_size; ++i) ASSERT_EQ(built[i], expected[i]) << "byte " << i;
+}
+
+TEST_F(SystemParametersTest, DefaultHolidaysReadThroughTheDateOrder) {
+  // The dates are made in the order of date_order, so another order gives
+  // the same days; the two free holidays are left alone.
+  for (const char* order : {"MDY/", "DMY-", "YMD."}) {
+    std::strcpy(date_order, order);
+    Block b{};
+    put_s16(b.data(), 228, 77);
+    build_default_holidays(b.data());
+    const int16_t expected[] = {3654, 3703, 3756, 3801, 3838, 3899, 3979, 4012, 77, 0};
+    for (int i = 0; i < 10; ++i)
+      EXPECT_EQ(get_s16(b.data(), 212 + 2 * i), expected[i]) << order << " " << i;
+  }
+  std::strcpy(date_order, "MDY/");
 }
 
 TEST_F(SystemParametersTest, DefaultGraphicsBoardByAdapterCode) {

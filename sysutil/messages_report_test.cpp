@@ -129,7 +129,7 @@ TEST_F(MessagesTest, FiftyTwoLinesPrintOnTwoPages) {
   expected += "\f" + page_header(2) + printed_line({{0, log_line(52)}}) + "\f";
   EXPECT_EQ(test_pc_printed(0), expected);
   EXPECT_TRUE(log_exists());
-  // "Printing. . ." blinks on row 20 while the report prints.
+  // "Printing. . ." is erased from row 20 once the report is printed.
   EXPECT_EQ(text_at(screen_cells(), 20, 2, 13), "             ");
 }
 
