@@ -109,7 +109,7 @@ struct KeyCase {
   int beeps;
 };
 
-void expect_cases(FieldEditorTest& t, const std::vector<KeyCase>& cases,
+void expect_cases(const std::vector<KeyCase>& cases,
                   const std::function<Edited(const KeyCase&)>& edit) {
   for (const KeyCase& c : cases) {
     Edited e = edit(c);
@@ -120,7 +120,6 @@ void expect_cases(FieldEditorTest& t, const std::vector<KeyCase>& cases,
     EXPECT_EQ(e.extended, c.extended) << c.what;
     EXPECT_EQ(e.beeps, c.beeps) << c.what;
   }
-  (void)t;
 }
 
 constexpr FieldSetup text_field{'A', 13};
@@ -183,7 +182,7 @@ TEST_F(FieldEditorTest, KeysOfTextFields) {
       {"required: a value lets Enter out", required_text, "", "<Enter> Q <Enter>", "Q", 13, 0, 1},
       {"required: emptied again", required_text, "AB", "<C-D> <Enter> <Esc>", "", 27, 0, 2},
   };
-  expect_cases(*this, cases, [&](const KeyCase& c) { return edit(c.setup, c.initial, c.keys); });
+  expect_cases(cases, [&](const KeyCase& c) { return edit(c.setup, c.initial, c.keys); });
 }
 
 TEST_F(FieldEditorTest, EndingKeys) {
@@ -236,7 +235,7 @@ TEST_F(FieldEditorTest, KeysOfNumberChoiceAndCodeFields) {
       {"P: a position of digits refuses letters", picture, "", "a b x 1", "AB-1", '1', 0, 1},
       {"P: a lone separator becomes empty", lead_separator, "", "<Enter>", "", 13, 0, 0},
   };
-  expect_cases(*this, cases, [&](const KeyCase& c) { return edit(c.setup, c.initial, c.keys); });
+  expect_cases(cases, [&](const KeyCase& c) { return edit(c.setup, c.initial, c.keys); });
 }
 
 TEST_F(FieldEditorTest, NumbersAreClampedAndShownWithSeparators) {
@@ -294,7 +293,7 @@ TEST_F(FieldEditorTest, KeysOfDateFields) {
       {"insert checked as the date it leaves", date, "12/25/90", "<Right> <Right> <Ins> 3 <Enter>",
        "12/31/90", 13, 0, 0},
   };
-  expect_cases(*this, cases, [&](const KeyCase& c) { return edit(c.setup, c.initial, c.keys); });
+  expect_cases(cases, [&](const KeyCase& c) { return edit(c.setup, c.initial, c.keys); });
 }
 
 TEST_F(FieldEditorTest, DateMaskFromTheDateOrder) {
