@@ -119,13 +119,14 @@ void trend_stage(const PriceWindow& w, IndicatorSeries& x) {
 // ---- volume and oscillator stage ----
 
 // Where the high and the low of the slot close: +1 at the high, -1 at the
-// low; 0 for a slot without range.
-float close_location(const PriceWindow& w, int s) {
+// low; 0 for a slot without range. It is a term of the day's money flow, so
+// it stays in double until the flow is stored.
+double close_location(const PriceWindow& w, int s) {
   const double high = w.high[s];
   const double low = w.low[s];
   const double close = w.close[s];
-  if (!(high > low)) return 0.0f;
-  return static_cast<float>(((close - low) - (high - close)) / (high - low));
+  if (!(high > low)) return 0.0;
+  return ((close - low) - (high - close)) / (high - low);
 }
 
 void volume_average_and_accumulation(const PriceWindow& w, IndicatorSeries& x) {
@@ -141,7 +142,7 @@ void volume_average_and_accumulation(const PriceWindow& w, IndicatorSeries& x) {
     flow[d] = 0.0f;
     x.volume_accumulation[d] = 0.0f;
     if (!(w.high[s] > 0 && w.low[s] > 0)) continue;
-    flow[d] = static_cast<float>(static_cast<double>(close_location(w, s)) * w.volume[s]);
+    flow[d] = static_cast<float>(close_location(w, s) * w.volume[s]);
     if (d < window_days) {
       flow_sum = static_cast<float>(static_cast<double>(flow_sum) + flow[d]);
       volume_sum = static_cast<float>(static_cast<double>(volume_sum) + w.volume[s]);
@@ -258,47 +259,50 @@ void running_extremes(const PriceWindow& w, IndicatorSeries& x) {
   }
 }
 
-// 100 - 100 / (1 + R); R is 0 when there is nothing to divide by.
+// 100 - 100 / (1 + R); R is 0 when there is nothing to divide by. R is a
+// term of the index, not a stored value, so it is not rounded to float.
 float index_of(float rising, float falling) {
-  const float ratio =
-      falling != 0 ? static_cast<float>(static_cast<double>(rising) / falling) : 0.0f;
+  const double ratio = falling != 0 ? static_cast<double>(rising) / falling : 0.0;
   return static_cast<float>(100.0 - 100.0 / (1.0 + ratio));
 }
 
 // A close that does not rise counts as falling. Each slot's flow is formed
 // once, on the rising or the falling side (the other side gets 0, which
-// leaves a sum unchanged). Every day's window then adds its 11 flows in slot
-// order; the windows are summed side by side, one window position at a time.
+// leaves a sum unchanged). A flow is a term of the sums, never stored, so it
+// stays in double; the sums are stored floats. Every day's window then adds
+// its 11 flows in slot order; the windows are summed side by side, one window
+// position at a time.
 void money_flow_stage(const PriceWindow& w, IndicatorSeries& x) {
   constexpr int first_flow_slot = first_slot - (money_flow_days - 1);
-  std::array<float, slots - first_flow_slot> rising_flow;
-  std::array<float, slots - first_flow_slot> falling_flow;
+  std::array<double, slots - first_flow_slot> rising_flow;
+  std::array<double, slots - first_flow_slot> falling_flow;
   for (int j = first_flow_slot; j < slots; ++j) {
-    const float flow = static_cast<float>(
-        (static_cast<double>(w.high[j]) + w.low[j] + w.close[j]) / 3.0 * w.volume[j]);
+    const double flow =
+        (static_cast<double>(w.high[j]) + w.low[j] + w.close[j]) / 3.0 * w.volume[j];
     const bool rises = w.close[j] > w.close[j - 1];
-    rising_flow[j - first_flow_slot] = rises ? flow : 0.0f;
-    falling_flow[j - first_flow_slot] = rises ? 0.0f : flow;
+    rising_flow[j - first_flow_slot] = rises ? flow : 0.0;
+    falling_flow[j - first_flow_slot] = rises ? 0.0 : flow;
   }
   DaySeries rising{};
   DaySeries falling{};
   for (int k = 0; k < money_flow_days; ++k) {
     for (int d = 0; d < series_days; ++d) {
-      rising[d] = static_cast<float>(static_cast<double>(rising[d]) + rising_flow[d + k]);
-      falling[d] = static_cast<float>(static_cast<double>(falling[d]) + falling_flow[d + k]);
+      rising[d] = static_cast<float>(rising[d] + rising_flow[d + k]);
+      falling[d] = static_cast<float>(falling[d] + falling_flow[d + k]);
     }
   }
   for (int d = 0; d < series_days; ++d) x.money_flow_index[d] = index_of(rising[d], falling[d]);
 }
 
 // An unchanged close decays the falling average. Both averages are formed
-// every day and the move of the close picks one, without a branch.
+// every day and the move of the close picks one, without a branch. The
+// change is a term of the averages, kept in double.
 void rsi_stage(const PriceWindow& w, IndicatorSeries& x) {
   const auto& close = w.close;
   float up = 0.0f;
   float down = 0.0f;
   for (int s = first_slot; s < slots; ++s) {
-    const float change = static_cast<float>(static_cast<double>(close[s]) - close[s - 1]);
+    const double change = static_cast<double>(close[s]) - close[s - 1];
     const float rising = static_cast<float>(0.25 * change + 0.75 * up);
     const float falling = static_cast<float>(-0.25 * change + 0.75 * down);
     up = change > 0 ? rising : up;

@@ -5,7 +5,9 @@
 //
 // Arithmetic: every series entry and every running value is a 32-bit float;
 // each step is evaluated in double and rounded once when its result is
-// stored, and truncations go toward zero. The build keeps the optimiser from
+// stored, and truncations go toward zero. Terms that are never stored (the
+// close location of the money flow, the rsi's change, a slot's money flow,
+// the ratio of an index) stay in double within their expression. The build keeps the optimiser from
 // contracting or reordering float expressions, so the values are the same
 // in every build.
 //

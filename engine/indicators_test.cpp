@@ -294,6 +294,42 @@ TEST_F(IndicatorsTest, AccumulationWindowIs21Days) {
   EXPECT_EQ(indicators.volume_accumulation[31], 0.0f);
 }
 
+// Terms of an expression stay in double until the value is stored: the
+// close location k of the money flow m = k x volume, the rsi's change, the
+// money flow of each slot and the ratio R of both indexes. Each window below
+// gives another float when such a term is rounded to float first; the value
+// in each comment is that single-precision result.
+TEST_F(IndicatorsTest, CloseLocationIsATermOfTheMoneyFlow) {
+  // k = (1 - 2) / 3; m[0] = k x 1000001 is -333333.65625 as a float, but
+  // -333333.6875 from the float nearest -1/3.
+  fill_window([](int s) { return s == first_slot ? Bar{10, 7, 8, 1000001} : Bar{0, 0, 0, 0}; });
+  compute_indicators(2);
+  EXPECT_EQ(indicators.volume_accumulation[0], -33.33333206176758f);  // not -33.333335876464844
+}
+
+TEST_F(IndicatorsTest, RsiChangeAndRatioAreTerms) {
+  const float closes[] = {17.0795f, 61.8486f, 131.4043f, 61.2728f};  // slots 179 ... 182
+  fill_window([&](int s) {
+    const float close = s >= 179 && s <= 182 ? closes[s - 179] : 61.2728f;
+    return Bar{close, close, close, 1000};
+  });
+  compute_indicators(2);
+  EXPECT_EQ(indicators.rsi[2], 59.52333450317383f);  // not 59.52333068847656
+}
+
+TEST_F(IndicatorsTest, MoneyFlowAndRatioAreTerms) {
+  // Slots alternate between two closes and volumes; day offset 0 sums slots
+  // 170 ... 180.
+  fill_window([](int s) {
+    return s % 2 == 1 ? Bar{27.7891f, 27.7891f, 27.7891f, 3186138}
+                      : Bar{17.5466f, 17.5466f, 17.5466f, 12972868};
+  });
+  compute_indicators(2);
+  // 24.479124069213867 with the flows rounded, 24.4791259765625 with the
+  // ratio rounded too.
+  EXPECT_EQ(indicators.money_flow_index[0], 24.479122161865234f);
+}
+
 // A high stays the stochastic's highest until it is 22 slots old.
 TEST_F(IndicatorsTest, StochasticExtremeStaysUntil22SlotsOld) {
   fill_window([](int s) { return Bar{s == 200 ? 50.0f : 20.0f, 19, 19.5f, 1000}; });
