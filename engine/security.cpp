@@ -9,12 +9,8 @@ static_assert(security_key_size == key_buffer_size);
 
 const int16_t security_field_bounds[12] = {0, 0, 8, 43, 44, 46, 48, 49, 50, 58, 66, 128};
 
-namespace {
-
-// Buffer i receives field i.
-constexpr int16_t identity_field_map[security_field_count + 1] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-
-}  // namespace
+int16_t field_map[field_map_size] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+                                     11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
 
 void security_field_buffers(SecurityRecord& record, char* buffers[security_field_count + 1]) {
   buffers[0] = nullptr;
@@ -31,19 +27,18 @@ void security_field_buffers(SecurityRecord& record, char* buffers[security_field
 int16_t security_op(const char* letter, char* key, SecurityRecord& record) {
   char* buffers[security_field_count + 1];
   security_field_buffers(record, buffers);
-  return keyed_op(letter, key, security_field_count, buffers, security_field_bounds,
-                  identity_field_map, security_record_length);
+  return keyed_op(letter, key, security_field_count, buffers, security_field_bounds, field_map,
+                  security_record_length);
 }
 
 int16_t open_security_list() {
   char base_name[key_buffer_size];
   std::snprintf(base_name, sizeof base_name, "%sSECLIST", system_parameters.data_path);
-  return keyed_op("O", base_name, 0, nullptr, security_field_bounds, identity_field_map,
+  return keyed_op("O", base_name, 0, nullptr, security_field_bounds, field_map,
                   security_record_length);
 }
 
 void close_security_list() {
   char key[key_buffer_size] = "";
-  keyed_op("C", key, 0, nullptr, security_field_bounds, identity_field_map,
-           security_record_length);
+  keyed_op("C", key, 0, nullptr, security_field_bounds, field_map, security_record_length);
 }

@@ -32,11 +32,17 @@ struct SecurityRecord {
   char first_date[9];
 };
 
+// The field map of the keyed-file calls on the security list: buffer i
+// receives field field_map[i]. It holds the identity from the start (entry i
+// is i, for i = 0 ... 21); the report program's start-up fills it again.
+constexpr int field_map_size = 22;
+extern int16_t field_map[field_map_size];
+
 // The record's buffers by field number for keyed_op (entry 0 unused).
 void security_field_buffers(SecurityRecord& record, char* buffers[security_field_count + 1]);
 
-// keyed_op on the open keyed file with the eight fields of `record`; `key`
-// has room for security_key_size bytes.
+// keyed_op on the open keyed file with the eight fields of `record` through
+// field_map; `key` has room for security_key_size bytes.
 int16_t security_op(const char* letter, char* key, SecurityRecord& record);
 
 // Opens (creating when missing) and closes data_path + "SECLIST". Open
