@@ -192,6 +192,16 @@ class ExprptTest : public ::testing::Test {
                        [&] { return run_exprpt(static_cast<int>(argv.size()), argv.data()); });
   }
 
+  // The start-up of a run that runs no report: the parameters loaded, the
+  // process-wide values set, as a report finds them.
+  void start_up() { ASSERT_EQ(run({"S", analysis_day_text}).status, 0); }
+
+  // Runs one report entry point (after start_up) and gives its result.
+  static ProgramRun run_report(const std::function<int16_t()>& report,
+                               const std::string& keys = "") {
+    return test_pc_run(keys, [&] { return static_cast<int>(report()); });
+  }
+
   // Runs a report of group 3 by item, on the analysis day.
   ProgramRun run_item(int item, const std::string& keys = "") {
     return run({"S", analysis_day_text, "3", std::to_string(item)}, keys);
