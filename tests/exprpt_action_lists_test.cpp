@@ -8,7 +8,6 @@
 
 #include "exprpt/action_lists.h"
 #include "exprpt/action_pages.h"
-#include "exprpt/signal_test_support.h"
 #include "exprpt_test_support.h"
 
 namespace {
@@ -33,14 +32,7 @@ class ActionListsTest : public ExprptTest {
     const float move = turn == up_signal ? 90.0f : 110.0f;
     write_prices(ticker,
                  [=](int s) { return s == slot ? bar_at(move, volume * 3) : bar_at(100, volume); });
-    ratings_[ticker] = RatingsTable(std::move(ratings));
-  }
-
-  DayRater rater() {
-    return [this](const char* ticker, int16_t d) {
-      auto found = ratings_.find(ticker);
-      return found == ratings_.end() ? DayRatings{0.3f, 0.3f} : found->second(d);
-    };
+    ratings_.set(ticker, std::move(ratings));
   }
 
   // The pass over the list with the chosen ratings, on the computing screen.
@@ -48,7 +40,7 @@ class ActionListsTest : public ExprptTest {
     start_up();
     ActionComputingScreen screen(weighted != 0);
     OpenSecurityList list;
-    return action_list_pass(weighted, screen, rater());
+    return action_list_pass(weighted, screen, ratings_.rater());
   }
 
   static std::vector<std::string> listed() {
@@ -102,7 +94,7 @@ class ActionListsTest : public ExprptTest {
     return row;
   }
 
-  std::map<std::string, RatingsTable> ratings_;
+  ChosenRatings ratings_;
 };
 
 using Texts = std::vector<std::string>;

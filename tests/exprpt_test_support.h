@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/security.h"
 #include "engine/trading_days.h"
 #include "exprpt/exprpt.h"
+#include "exprpt/signal_test_support.h"
 #include "files/blocks.h"
 #include "files/keyed_file.h"
 #include "lib/dates.h"
@@ -89,6 +91,24 @@ inline std::string line_of(std::initializer_list<std::pair<int, std::string>> pi
   return line;
 }
 
+// Ratings chosen by ticker and day, as the rater of a pass; any other day or
+// ticker rates 0.3 up and 0.3 down.
+class ChosenRatings {
+ public:
+  void set(const std::string& ticker, std::map<int16_t, DayRatings> days) {
+    tables_[ticker] = RatingsTable(std::move(days));
+  }
+  DayRater rater() const {
+    return [this](const char* ticker, int16_t d) {
+      auto found = tables_.find(ticker);
+      return found == tables_.end() ? DayRatings{0.3f, 0.3f} : found->second(d);
+    };
+  }
+
+ private:
+  std::map<std::string, RatingsTable> tables_;
+};
+
 class ExprptTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -153,13 +173,14 @@ class ExprptTest : public ::testing::Test {
     close_security_list();
   }
 
-  // The price file of `ticker`: `slots` trading days up to the analysis day
-  // (weekdays, no holiday among them), bar_of(s) for window slot s, the
-  // last slot 345 on the analysis day.
+  // The price file of `ticker`: `slots` trading days up to `last_day`
+  // (weekdays, no holiday among them), bar_of(s) for window slot s, slot
+  // 345 on the last day.
   void write_prices(const std::string& ticker, const std::function<Bar(int slot)>& bar_of,
-                    int slots = 346, const std::string& name = "") {
+                    int slots = 346, const std::string& name = "",
+                    int16_t last_day = analysis_day) {
     std::vector<int16_t> days;
-    for (int day = analysis_day; static_cast<int>(days.size()) < slots; --day)
+    for (int day = last_day; static_cast<int>(days.size()) < slots; --day)
       if (weekday_of_day(day) < 5) days.insert(days.begin(), static_cast<int16_t>(day));
     std::vector<PricedDay> priced;
     for (size_t i = 0; i < days.size(); ++i) {
