@@ -17,16 +17,6 @@ namespace {
 
 using namespace tmux_support;
 
-// The platform settings a run could inherit from the test's environment.
-std::string without_settings() {
-  std::string unset = "env";
-  for (const char* name :
-       {"ZEL_KEYS", "ZEL_SCREEN", "ZEL_SCREEN_LOG", "ZEL_PRINTER", "ZEL_CLOCK", "ZEL_DRIVE"})
-    unset += std::string(" -u ") + name;
-  for (char letter = 'A'; letter <= 'Z'; ++letter) unset += std::string(" -u ZEL_DRIVE_") + letter;
-  return unset;
-}
-
 std::string field_text(const std::vector<uint8_t>& block, int k) {
   char text[max_field_width + 1];
   get_field_text(block.data(), field_offset(k), field_width(k), text);

@@ -165,6 +165,17 @@ inline std::string repeated(const std::string& s, int n) {
   return out;
 }
 
+// The start of a command line that clears the platform settings a run
+// could inherit from the test's environment ("env -u ZEL_KEYS ..."); the
+// settings the run needs follow it.
+inline std::string without_settings() {
+  std::string unset = "env";
+  for (const char* name : {"ZEL_KEYS", "ZEL_SCREEN", "ZEL_SCREEN_LOG", "ZEL_PRINTER", "ZEL_CLOCK", "ZEL_DRIVE"})
+    unset += std::string(" -u ") + name;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) unset += std::string(" -u ZEL_DRIVE_") + letter;
+  return unset;
+}
+
 // A private tmux server whose one window, 80 × 25, runs a plain shell.
 class Tmux {
  public:
