@@ -28,6 +28,7 @@ struct PrinterPort {
   std::string target;  // the file path or the command
   std::string bytes;   // what a memory port kept
   int fd = -1;         // the open file, or the pipe to the command
+  std::string pending;  // bytes for the file or the command not yet written
   pid_t child = -1;
   std::FILE* child_errors = nullptr;
   std::string failure;  // why the destination stopped taking bytes
@@ -85,20 +86,38 @@ void make_ready(PrinterPort& p) {
   else start_command(p);
 }
 
-bool write_byte(PrinterPort& p, uint8_t byte) {
+// Bytes for a file or a command go out a block at a time: when the block is
+// full, at each form feed (a page is complete) and at close. What a failed
+// write did not take counts as lost.
+constexpr size_t write_block_size = 4096;
+
+void flush_pending(PrinterPort& p) {
+  size_t sent = 0;
+  while (sent < p.pending.size()) {
+    ssize_t written = write(p.fd, p.pending.data() + sent, p.pending.size() - sent);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      p.failure = "writing to \"" + p.target + "\" failed: " + std::strerror(errno);
+      p.lost += static_cast<long>(p.pending.size() - sent);
+      break;
+    }
+    sent += static_cast<size_t>(written);
+  }
+  p.pending.clear();
+}
+
+void write_byte(PrinterPort& p, uint8_t byte) {
   if (p.kind == Destination::memory) {
     p.bytes += static_cast<char>(byte);
-    return true;
+    return;
   }
   make_ready(p);
-  if (p.fd < 0) return false;
-  ssize_t written;
-  do {
-    written = write(p.fd, &byte, 1);
-  } while (written < 0 && errno == EINTR);
-  if (written == 1) return true;
-  p.failure = "writing to \"" + p.target + "\" failed: " + std::strerror(errno);
-  return false;
+  if (p.fd < 0) {
+    ++p.lost;
+    return;
+  }
+  p.pending += static_cast<char>(byte);
+  if (byte == '\f' || p.pending.size() >= write_block_size) flush_pending(p);
 }
 
 uint8_t status_of(PrinterPort& p) {
@@ -134,7 +153,10 @@ std::string error_output(std::FILE* file) {
 }
 
 void close_port(PrinterPort& p, int number) {
-  if (p.fd >= 0) close(p.fd);
+  if (p.fd >= 0) {
+    flush_pending(p);
+    close(p.fd);
+  }
   p.fd = -1;
   std::string problems = p.failure;
   if (p.child >= 0) {
@@ -188,7 +210,7 @@ uint8_t print_byte(int port, uint8_t byte) {
     if (!p->failure.empty()) ++p->lost;
     return status;
   }
-  if (!write_byte(*p, byte)) ++p->lost;
+  write_byte(*p, byte);
   return status_of(*p);
 }
 

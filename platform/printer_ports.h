@@ -3,7 +3,8 @@
 // Each port sends its bytes to a destination: kept in memory (the default,
 // read back with printed_bytes), appended to a host file (created when
 // missing), or piped to the standard input of a command run by /bin/sh -c.
-// A file is opened and a command started at the first byte; both are closed
+// A file is opened and a command started at the first byte; they get the
+// bytes a block at a time, at each form feed and at close. Both are closed
 // by close_printers, which reports on standard error a command that failed
 // and a destination that could not take every byte. The command's standard
 // output is discarded and its error output shown in that report.

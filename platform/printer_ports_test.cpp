@@ -85,6 +85,21 @@ TEST_F(PrinterPorts, FileDestinationIsAppendedOrCreated) {
   EXPECT_EQ(test_pc_printed(0), "");
 }
 
+// A file gets each page whole at its form feed, the rest at close.
+TEST_F(PrinterPorts, FileGetsEachPageAtItsFormFeed) {
+  fs::path file = folder_ / "pages.prn";
+  set_printer_destination(0, file.string());
+  EXPECT_EQ(print_text("page one\f"), 0x90);
+  EXPECT_EQ(file_text(file), "page one\f");
+  EXPECT_EQ(print_text("page two"), 0x90);
+  EXPECT_EQ(file_text(file), "page one\f");
+  std::string long_page(10000, 'x');
+  EXPECT_EQ(print_text(long_page.c_str()), 0x90);
+  EXPECT_GE(file_text(file).size(), 9u + 8 + 4096);  // a full block went out
+  close_printers();
+  EXPECT_EQ(file_text(file), "page one\fpage two" + long_page);
+}
+
 TEST_F(PrinterPorts, UnopenableFileIsAnIoErrorReportedAtClose) {
   set_printer_destination(0, (folder_ / "missing" / "LPT1.PRN").string());
   EXPECT_EQ(printer(2, 0), 0x08);

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Times whole processes side by side over one generated market: the Expert
+# Analysis series (group 5, straight to a printer file, no terminal), the
+# Action List series the same way, and cat of the same price files to
+# /dev/null. Each repetition runs the three in turn; the medians of the wall
+# times and their ratios to cat are printed, with the peak memory of each.
+#
+# Usage: exprpt/series_bench.sh BUILD_DIR [SECURITIES] [REPETITIONS] [FOLDER]
+# BUILD_DIR holds exprpt and tools/zeldata/zeldata (an optimised build). The
+# market is written once into FOLDER (default /tmp/zel_series_bench) and kept
+# for later runs.
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+securities=${2:-10000}
+repetitions=${3:-7}
+folder=${4:-/tmp/zel_series_bench}
+exprpt=$build/exprpt/exprpt
+zeldata=$build/tools/zeldata/zeldata
+market=$folder/market-$securities
+run=$folder/run
+mkdir -p "$folder" "$run"
+
+if [[ ! -f $market/SECLIST.DAT ]]; then
+  rm -rf "$market"
+  "$zeldata" demo "$market" --securities "$securities" --end 2024-06-28 >&2
+fi
+
+# SYSPARMS.IDX in the current folder: data path C:\ (drive C is the
+# market), the holidays of 2024 (no reminder), the format marker.
+put() { printf '%b' "$2" | dd of="$run/SYSPARMS.IDX" bs=1 seek="$1" conv=notrunc status=none; }
+word() { printf '\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8)); }
+head -c 512 /dev/zero >"$run/SYSPARMS.IDX"
+put 0 'C:\\'
+put 210 "$(word 253)"
+put 212 "$(word 16072)"  # New Year's Day 2024
+put 226 "$(word 16431)"  # Christmas Day 2024
+
+prices=("$market"/SYN*.DAT)
+cd "$run"
+export ZEL_DRIVE_C=$market ZEL_CLOCK=2024-07-01T09:00:00 ZEL_KEYS=
+
+# One timed process: appends "seconds kilobytes" (wall time, peak resident
+# memory) to the file of its name.
+timed() {
+  local name=$1 start end
+  shift
+  start=$(date +%s%N)
+  /usr/bin/time -f '%M' -o "$run/memory" "$@"
+  end=$(date +%s%N)
+  echo "$(awk -v ns=$((end - start)) 'BEGIN { printf "%.4f", ns / 1e9 }') $(cat "$run/memory")" >>"$run/$name.time"
+}
+series() {
+  rm -f "$run/$1.prn"
+  ZEL_PRINTER=$run/$1.prn timed "$1" "$exprpt" S 16251 "$2" 2
+}
+round() {
+  series expert 5YNNNN
+  series action 5NYNNN
+  timed cat cat "${prices[@]}" >/dev/null
+}
+
+round  # warm the page cache
+rm -f "$run"/*.time
+for ((i = 0; i < repetitions; i++)); do round; done
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+cat_seconds=$(cut -d' ' -f1 "$run/cat.time" | median)
+printf '%d securities, %d repetitions (%s)\n' "$securities" "$repetitions" "$market"
+printf '%-8s %12s %12s %14s\n' run "median s" "x cat" "peak RSS kB"
+for name in expert action cat; do
+  seconds=$(cut -d' ' -f1 "$run/$name.time" | median)
+  memory=$(cut -d' ' -f2 "$run/$name.time" | sort -n | tail -1)
+  ratio=$(awk -v a="$seconds" -v b="$cat_seconds" 'BEGIN { printf (b > 0 ? "%.2f" : "-"), a / b }')
+  printf '%-8s %12s %12s %14s\n' "$name" "$seconds" "$ratio" "$memory"
+done
+printf 'printed: expert %s bytes, action %s bytes\n' "$(wc -c <"$run/expert.prn")" "$(wc -c <"$run/action.prn")"
