@@ -12,7 +12,6 @@
 #include "exprpt/report_pages.h"
 #include "lib/number_text.h"
 #include "lib/truncate.h"
-#include "lib/video.h"
 
 std::vector<ActionEntry> action_entries;
 ActionRun action_run;
@@ -193,14 +192,13 @@ bool action_list_pass(int16_t weighted, ActionPassProgress& progress, const DayR
 }
 
 int16_t action_list_report(int16_t weighted, int16_t ask_output) {
-  set_cursor_shape(1, 12, 13);
-  int16_t result = 1;
-  {
+  return with_hidden_cursor([&] {
     ActionComputingScreen screen(weighted != 0);
     OpenSecurityList list;
-    if (!action_list_pass(weighted, screen)) result = output_stage(weighted, ask_output);
-  }
-  free_action_entries();
-  set_cursor_shape(0, 12, 13);
-  return result;
+    const int16_t result =
+        action_list_pass(weighted, screen) ? int16_t{1} : output_stage(weighted, ask_output);
+    list.close();
+    free_action_entries();
+    return result;
+  });
 }

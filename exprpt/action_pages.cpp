@@ -17,19 +17,11 @@ constexpr int print_lines_per_page = 54;
 struct EntryColumns {
   int16_t ticker, op, name, wt, signal, er, price;
 };
-constexpr EntryColumns entry_screen_columns(bool weighted) {
-  return {2,
-          11,
-          15,
-          53,
-          static_cast<int16_t>(weighted ? 56 : 54),
-          static_cast<int16_t>(weighted ? 61 : 60),
-          68};
-}
-constexpr EntryColumns entry_print_columns(bool weighted) {
-  return {5,
-          14,
-          17,
+// On paper ticker, op and name sit 3, 3 and 2 columns further right.
+constexpr EntryColumns entry_columns(bool weighted, bool on_paper) {
+  return {static_cast<int16_t>(on_paper ? 5 : 2),
+          static_cast<int16_t>(on_paper ? 14 : 11),
+          static_cast<int16_t>(on_paper ? 17 : 15),
           53,
           static_cast<int16_t>(weighted ? 56 : 54),
           static_cast<int16_t>(weighted ? 61 : 60),
@@ -69,7 +61,7 @@ void ActionComputingScreen::security_shown(const char* ticker, const SecurityRec
 }
 
 void ActionComputingScreen::entry_listed(const ActionEntry& entry) {
-  const EntryColumns c = entry_screen_columns(weighted_);
+  const EntryColumns c = entry_columns(weighted_, false);
   put_row_text(rows_.row(), c.signal, entry.signal_text);
   put_row_text(rows_.row(), c.er, entry.er_text);
   put_row_text(rows_.row(), c.price, entry.price_text);
@@ -134,7 +126,7 @@ int16_t print_action_list(int16_t weighted, int16_t report_date,
       print_action_header(weighted, report_date, ++page, ratio_text);
       lines = 0;
     }
-    put_entry(entry, entry_print_columns(is_weighted), is_weighted, print_at);
+    put_entry(entry, entry_columns(is_weighted, true), is_weighted, print_at);
     end_print_line();
     ++lines;
     if (escape_pressed() == 1) {
@@ -154,7 +146,7 @@ void draw_action_page(int16_t weighted, const std::vector<ActionEntry>& entries,
   const size_t end = std::min(entries.size(), first + page_size(is_weighted));
   for (size_t i = first; i < end; ++i) {
     const int16_t row = static_cast<int16_t>(first_entry_row + (i - first));
-    put_entry(entries[i], entry_screen_columns(is_weighted), is_weighted,
+    put_entry(entries[i], entry_columns(is_weighted, false), is_weighted,
               [row](int16_t column, const char* text) { put_row_text(row, column, text); });
   }
 }

@@ -8,7 +8,6 @@
 #include "exprpt/expert_pages.h"
 #include "exprpt/ranking.h"
 #include "exprpt/report_pages.h"
-#include "lib/video.h"
 
 namespace {
 
@@ -96,13 +95,9 @@ bool expert_rating_pass(int16_t long_list, ExpertPassProgress& progress) {
 }
 
 int16_t expert_rating_report(int16_t long_list, int16_t ask_output) {
-  set_cursor_shape(1, 12, 13);
-  int16_t result = 1;
-  {
+  return with_hidden_cursor([&] {
     ExpertComputingScreen screen(long_list != 0);
     OpenSecurityList list;
-    if (!expert_rating_pass(long_list, screen)) result = output_stage(long_list, ask_output);
-  }
-  set_cursor_shape(0, 12, 13);
-  return result;
+    return expert_rating_pass(long_list, screen) ? int16_t{1} : output_stage(long_list, ask_output);
+  });
 }

@@ -60,6 +60,13 @@ void blank_rectangle(int16_t top, int16_t left, int16_t bottom, int16_t right) {
                 right, 0);
 }
 
+int16_t with_hidden_cursor(const std::function<int16_t()>& report) {
+  set_cursor_shape(1, 12, 13);
+  const int16_t result = report();
+  set_cursor_shape(0, 12, 13);
+  return result;
+}
+
 void draw_computing_frame(const char* title, int16_t first_separator, int16_t second_separator) {
   const SystemParameters& p = system_parameters;
   clear_screen(p.screen_fg, p.screen_bg);

@@ -40,6 +40,10 @@ void blank_cells(int16_t row, int16_t column, int16_t count);
 // Blanks the rectangle in the screen colours.
 void blank_rectangle(int16_t top, int16_t left, int16_t bottom, int16_t right);
 
+// Runs a report with the cursor hidden and shows the normal cursor (scan
+// lines 12 to 13) again afterwards; returns the report's result.
+int16_t with_hidden_cursor(const std::function<int16_t()>& report);
+
 // The computing screen of the expert and action lists: the cleared screen, a
 // frame over rows 0 to 23 with `title`, a divider across row 2 and the two
 // column separators on every row (209 on row 0, 197 on row 2, 207 on row 23,

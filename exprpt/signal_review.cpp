@@ -15,7 +15,6 @@
 #include "lib/dates.h"
 #include "lib/number_text.h"
 #include "lib/truncate.h"
-#include "lib/video.h"
 
 std::vector<ReviewEntry> review_entries;
 ReviewRun review_run;
@@ -236,14 +235,12 @@ bool signal_review_pass(ReviewPassProgress& progress, const DayRater& rater) {
 }
 
 int16_t signal_review_report(int16_t ask_output) {
-  set_cursor_shape(1, 12, 13);
-  int16_t result = 1;
-  {
+  return with_hidden_cursor([&] {
     ReviewComputingScreen screen;
     OpenSecurityList list;
-    if (!signal_review_pass(screen)) result = output_stage(ask_output);
-  }
-  free_review_entries();
-  set_cursor_shape(0, 12, 13);
-  return result;
+    const int16_t result = signal_review_pass(screen) ? int16_t{1} : output_stage(ask_output);
+    list.close();
+    free_review_entries();
+    return result;
+  });
 }

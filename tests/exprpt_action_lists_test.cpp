@@ -87,13 +87,6 @@ class ActionListsTest : public ExprptTest {
                     {68, e.price_text}});
   }
 
-  static std::string prompt() {
-    std::string row = test_pc_row_text(24);
-    row.erase(0, row.find_first_not_of(' '));
-    row.erase(row.find_last_not_of(' ') + 1);
-    return row;
-  }
-
   ChosenRatings ratings_;
 };
 

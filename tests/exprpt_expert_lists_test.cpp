@@ -207,12 +207,6 @@ TEST_F(ExpertListsTest, ViewerPagesAndPrompts) {
   const char* middle =
       "Press PgDn key to go to next page, PgUp to go to previous page, or P to print.";
   const char* last = "Press PgUp key to go to previous page, P key to print, or ESC key to exit.";
-  auto prompt = [] {
-    std::string row = test_pc_row_text(24);
-    row.erase(0, row.find_first_not_of(' '));
-    row.erase(row.find_last_not_of(' ') + 1);
-    return row;
-  };
   struct Case {
     const char* keys;
     int title_column;

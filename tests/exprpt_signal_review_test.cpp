@@ -90,13 +90,6 @@ class SignalReviewTest : public ExprptTest {
             {{6, "Ticker  Signal ER   Date    Price      Confirm Price      Current  Gain %"}})};
   }
 
-  static std::string prompt() {
-    std::string row = test_pc_row_text(24);
-    row.erase(0, row.find_first_not_of(' '));
-    row.erase(row.find_last_not_of(' ') + 1);
-    return row;
-  }
-
   ChosenRatings ratings_;
 };
 

@@ -233,6 +233,14 @@ class ExprptTest : public ::testing::Test {
   static void clear_printer() { reset_printers(); }
   std::vector<std::string> lines() const { return printed_lines(printed()); }
 
+  // The prompt on row 24 without the blanks around it.
+  static std::string prompt() {
+    std::string row = test_pc_row_text(24);
+    row.erase(0, row.find_first_not_of(' '));
+    row.erase(row.find_last_not_of(' ') + 1);
+    return row;
+  }
+
   // The text of `length` cells from (row, column).
   static std::string screen_text(int row, int column, int length) {
     return test_pc_row_text(row).substr(column, length);
