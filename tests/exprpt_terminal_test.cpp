@@ -41,13 +41,8 @@ TEST(ExprptTerminal, ExpertAnalysisPagedOnTheScreenAndLeftWithEsc) {
                shell_quoted(printer.string()) + " " + shell_quoted(ZEL_EXPRPT) + " S 16251 3 0; echo $? > " +
                shell_quoted(status.string()));
 
-  auto prompt_is = [&](const std::string& prompt) {
-    return eventually([&] {
-      return text_at(tmux.screen(), 24, (80 - static_cast<int>(prompt.size())) / 2,
-                     static_cast<int>(prompt.size())) == prompt;
-    });
-  };
-  ASSERT_TRUE(prompt_is("Press P key to send report to printer or S key to display report on screen."));
+  ASSERT_TRUE(prompt_shown(
+      tmux, "Press P key to send report to printer or S key to display report on screen."));
   Screen s = tmux.screen();
   EXPECT_EQ(text_at(s, 0, 31, 17), " Expert Analysis ");
   EXPECT_EQ(text_at(s, 0, 12, 1), "╤");
@@ -61,7 +56,8 @@ TEST(ExprptTerminal, ExpertAnalysisPagedOnTheScreenAndLeftWithEsc) {
   EXPECT_EQ(cell_at(s, 24, 2).background, 1);
 
   tmux.keys("s");
-  ASSERT_TRUE(prompt_is("Press PgDn key to go to next page, P key to print, or ESC key to exit."));
+  ASSERT_TRUE(
+      prompt_shown(tmux, "Press PgDn key to go to next page, P key to print, or ESC key to exit."));
   s = tmux.screen();
   EXPECT_EQ(text_at(s, 0, 31, 15), "ZEL Tradevisory");
   EXPECT_EQ(text_at(s, 1, 27, 24), " Expert Analysis Report ");
@@ -71,15 +67,12 @@ TEST(ExprptTerminal, ExpertAnalysisPagedOnTheScreenAndLeftWithEsc) {
   EXPECT_EQ(text_at(s, 8, 5, 3), "SYN");
 
   tmux.keys("PgDn");
-  ASSERT_TRUE(prompt_is("Press PgDn key to go to next page, PgUp to go to previous page, or P to print."));
+  ASSERT_TRUE(prompt_shown(
+      tmux, "Press PgDn key to go to next page, PgUp to go to previous page, or P to print."));
   EXPECT_EQ(text_at(tmux.screen(), 6, 33, 13), "Price Changes");
 
   tmux.keys("Escape");
-  ASSERT_TRUE(eventually([&] {
-    std::string text = file_text(status);
-    return !text.empty() && text.back() == '\n';
-  }));
-  EXPECT_EQ(file_text(status), "0\n");
+  EXPECT_EQ(status_written(status), "0\n");
   expect_terminal_given_back(tmux);
   EXPECT_FALSE(fs::exists(printer));  // nothing was printed
 }

@@ -45,13 +45,7 @@ TEST(SysutilTerminal, TheParametersFormIsEditedAndSaved) {
                " ZEL_CLOCK=2026-03-02T09:00:00 " + shell_quoted(ZEL_SYSUTIL) +
                " S 0 1 1 3 3 1; echo $? > " + shell_quoted(status.string()));
 
-  auto prompt_is = [&](const std::string& prompt) {
-    return eventually([&] {
-      return text_at(tmux.screen(), 24, (80 - static_cast<int>(prompt.size())) / 2,
-                     static_cast<int>(prompt.size())) == prompt;
-    });
-  };
-  ASSERT_TRUE(prompt_is("Enter path where data is located.  Press F1 for Help."));
+  ASSERT_TRUE(prompt_shown(tmux, "Enter path where data is located.  Press F1 for Help."));
   Screen s = tmux.screen();
   EXPECT_EQ(text_at(s, 1, 31, 19), " System Parameters ");
   EXPECT_EQ(text_at(s, 1, 18, 1), "╒");
@@ -70,19 +64,15 @@ TEST(SysutilTerminal, TheParametersFormIsEditedAndSaved) {
   EXPECT_TRUE(eventually([&] { return tmux.format("#{cursor_y},#{cursor_x}") == "3,47"; }));
 
   tmux.keys("Down");
-  ASSERT_TRUE(prompt_is("Enter code for your graphics board.  Press F1 for details."));
+  ASSERT_TRUE(prompt_shown(tmux, "Enter code for your graphics board.  Press F1 for details."));
   tmux.keys("C-d v g a");
-  ASSERT_TRUE(prompt_is("Enter code for your printer.  Press F1 for details."));
+  ASSERT_TRUE(prompt_shown(tmux, "Enter code for your printer.  Press F1 for details."));
   tmux.keys("h p l");
-  ASSERT_TRUE(prompt_is("Enter COM1 or COM2 for your communication port."));
+  ASSERT_TRUE(prompt_shown(tmux, "Enter COM1 or COM2 for your communication port."));
   EXPECT_TRUE(eventually([&] { return text_at(tmux.screen(), 4, 47, 3) == "VGA"; }));
   tmux.keys("Escape");
 
-  ASSERT_TRUE(eventually([&] {
-    std::string text = file_text(status);
-    return !text.empty() && text.back() == '\n';
-  }));
-  EXPECT_EQ(file_text(status), "0\n");
+  EXPECT_EQ(status_written(status), "0\n");
   std::string saved = file_text(install / "SYSPARMS.IDX");
   ASSERT_EQ(saved.size(), static_cast<size_t>(block_size));
   std::vector<uint8_t> bytes(saved.begin(), saved.end());

@@ -239,6 +239,24 @@ class Tmux {
   fs::path dir_;
 };
 
+// Whether row 24 comes to show `prompt`, centred.
+inline bool prompt_shown(Tmux& tmux, const std::string& prompt) {
+  const int length = static_cast<int>(prompt.size());
+  return eventually(
+      [&] { return text_at(tmux.screen(), 24, (80 - length) / 2, length) == prompt; });
+}
+
+// The text a command line wrote into `file` ("...; echo $? > file"), once
+// it is there; empty when it did not come.
+inline std::string status_written(const fs::path& file) {
+  std::string text;
+  eventually([&] {
+    text = file_text(file);
+    return !text.empty() && text.back() == '\n';
+  });
+  return text;
+}
+
 // The shell has its screen, its cursor and the terminal modes recorded as
 // "modes.before" back, and its prompt on the last line.
 inline void expect_terminal_given_back(Tmux& tmux) {
