@@ -4,7 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake g++ make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang)
+# libcairo2-dev and fonts-dejavu-core: the PDF printouts and the charts;
+# poppler-utils: the tests read the PDFs back.
+packages=(cmake g++ make pkgconf libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang
+  libcairo2-dev fonts-dejavu-core poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

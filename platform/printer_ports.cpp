@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/pdf_printout.h"
+#include "platform/printer_pages.h"
 #include "platform/register_pairs.h"
 
 extern char** environ;
@@ -21,12 +23,12 @@ constexpr uint8_t status_ready = 0x90;
 constexpr uint8_t status_io_error = 0x08;
 constexpr uint8_t status_not_ready_bits = 0x29;  // I/O error, out of paper, time-out
 
-enum class Destination { memory, file, command };
+enum class Destination { memory, file, command, pdf };
 
 struct PrinterPort {
   Destination kind = Destination::memory;
   std::string target;  // the file path or the command
-  std::string bytes;   // what a memory port kept
+  std::string bytes;   // what a memory or PDF port kept
   int fd = -1;         // the open file, or the pipe to the command
   std::string pending;  // bytes for the file or the command not yet written
   pid_t child = -1;
@@ -81,7 +83,10 @@ void start_command(PrinterPort& p) {
 
 // Opens the file or starts the command unless that was done or failed.
 void make_ready(PrinterPort& p) {
-  if (p.kind == Destination::memory || p.fd >= 0 || !p.failure.empty()) return;
+  if (p.kind == Destination::memory || p.kind == Destination::pdf || p.fd >= 0 ||
+      !p.failure.empty()) {
+    return;
+  }
   if (p.kind == Destination::file) open_file(p);
   else start_command(p);
 }
@@ -107,7 +112,7 @@ void flush_pending(PrinterPort& p) {
 }
 
 void write_byte(PrinterPort& p, uint8_t byte) {
-  if (p.kind == Destination::memory) {
+  if (p.kind == Destination::memory || p.kind == Destination::pdf) {
     p.bytes += static_cast<char>(byte);
     return;
   }
@@ -152,7 +157,18 @@ std::string error_output(std::FILE* file) {
   return text;
 }
 
+// The PDF of what a PDF port kept, when it printed a page; the bytes go.
+void write_pdf(PrinterPort& p) {
+  std::vector<PrintedPage> pages = printed_pages(p.bytes);
+  p.bytes.clear();
+  std::string error;
+  if (!pages.empty() && !write_pdf_printout(pages, p.target, error)) {
+    p.failure = "cannot write the PDF \"" + p.target + "\": " + error;
+  }
+}
+
 void close_port(PrinterPort& p, int number) {
+  if (p.kind == Destination::pdf) write_pdf(p);
   if (p.fd >= 0) {
     flush_pending(p);
     close(p.fd);
@@ -181,9 +197,17 @@ void set_printer_destination(int port, const std::string& destination) {
   PrinterPort* p = port_at(port);
   if (!p) return;
   close_port(*p, port);
-  bool command = !destination.empty() && destination[0] == '|';
-  p->kind = command ? Destination::command : Destination::file;
-  p->target = command ? destination.substr(1) : destination;
+  p->bytes.clear();
+  if (destination.rfind(pdf_destination_prefix, 0) == 0) {
+    p->kind = Destination::pdf;
+    p->target = destination.substr(sizeof pdf_destination_prefix - 1);
+  } else if (!destination.empty() && destination[0] == '|') {
+    p->kind = Destination::command;
+    p->target = destination.substr(1);
+  } else {
+    p->kind = Destination::file;
+    p->target = destination;
+  }
 }
 
 void reset_printers() {

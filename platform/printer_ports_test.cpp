@@ -9,6 +9,7 @@
 #include "platform/bios.h"
 #include "platform/folder_test_support.h"
 #include "platform/pc_test_support.h"
+#include "platform/pdf_test_support.h"
 
 namespace {
 
@@ -159,6 +160,46 @@ TEST_F(PrinterPorts, CommandThatEndsEarlyMakesThePortNotReady) {
   std::string report = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(report.find("writing to \"exit 0\" failed"), std::string::npos) << report;
   EXPECT_NE(report.find("bytes were not printed"), std::string::npos) << report;
+}
+
+TEST_F(PrinterPorts, PdfDestinationWritesItsPagesWhenClosed) {
+  std::string pdf = (folder_ / "report.pdf").string();
+  set_printer_destination(0, "pdf:" + pdf);
+  const std::string stream = "\x1b&l60fl2E\x1b@line\r\n\f\ftwo\r\n\f";
+  EXPECT_EQ(printer(2, 0), 0x90);
+  EXPECT_EQ(print_text(stream), 0x90);
+  EXPECT_EQ(test_pc_printed(0), stream);
+  EXPECT_FALSE(fs::exists(pdf));
+  ::testing::internal::CaptureStderr();
+  close_printers();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(pdf_text_pages(pdf), (std::vector<std::vector<std::string>>{{"line"}, {"two"}}));
+  EXPECT_EQ(test_pc_printed(0), "");
+  close_printers();  // nothing more was printed: the file stays as it is
+  EXPECT_EQ(pdf_text_pages(pdf).size(), 2u);
+}
+
+TEST_F(PrinterPorts, PdfDestinationWithoutAPageWritesNoFile) {
+  std::string pdf = (folder_ / "report.pdf").string();
+  set_printer_destination(0, "pdf:" + pdf);
+  print_text("\x1b&l60fl2E\x1b@\f");
+  close_printers();
+  EXPECT_FALSE(fs::exists(pdf));
+}
+
+TEST_F(PrinterPorts, PdfThatCannotBeWrittenIsReportedAtClose) {
+  fs::path gone = folder_ / "gone";
+  fs::create_directory(gone);
+  set_printer_destination(0, "pdf:" + (gone / "report.pdf").string());
+  EXPECT_EQ(print_text("lost\r\n"), 0x90);
+  fs::remove(gone);
+  ::testing::internal::CaptureStderr();
+  close_printers();
+  std::string report = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("LPT1: cannot write the PDF \"" + (gone / "report.pdf").string() +
+                        "\": cannot be written: No such file"),
+            std::string::npos)
+      << report;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "platform/pdf_printout.h"
+
 namespace {
 
 bool digits_at(const std::string& text, size_t at, size_t count, int& value) {
@@ -87,7 +89,12 @@ void read_printer(Reader& in, Settings& s) {
   bool empty_command = !text.empty() && text[0] == '|' &&
                        text.find_first_not_of(" \t", 1) == std::string::npos;
   if (text.empty() || empty_command) {
-    in.refuse("ZEL_PRINTER", text, "names no printer (a file path, or | and a command)");
+    in.refuse("ZEL_PRINTER", text,
+              "names no printer (a file path, | and a command, or pdf: and a file)");
+  } else if (text.rfind(pdf_destination_prefix, 0) == 0) {
+    std::string path = text.substr(sizeof pdf_destination_prefix - 1);
+    std::string problem = path.empty() ? "names no PDF file" : pdf_printout_problem(path);
+    if (!problem.empty()) in.refuse("ZEL_PRINTER", text, problem);
   }
   s.printer = text;
 }

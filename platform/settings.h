@@ -2,7 +2,9 @@
 //
 //   ZEL_CLOCK       YYYY-MM-DDTHH:MM:SS: a virtual clock starting then
 //                   (years 1980 to 2107); unset: the system clock
-//   ZEL_PRINTER     printer port 0: a file path (appended to) or "|command";
+//   ZEL_PRINTER     printer port 0: a file path (appended to), "|command" or
+//                   "pdf:FILE" (a PDF made at exit; the file must be one
+//                   that can be written and the printer font installed);
 //                   unset: the file "LPT1.PRN" in the current folder
 //   ZEL_DRIVE       the current drive, a letter (a colon may follow); C
 //   ZEL_DRIVE_A..Z  the existing host folder of the drive; unset: the

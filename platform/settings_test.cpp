@@ -49,6 +49,7 @@ TEST(Settings, NothingSetGivesTheDefaults) {
 TEST(Settings, EveryValueIsRead) {
   TestFolder temp("settings");
   std::string drive_d = folder(temp, "d"), log = folder(temp, "out") + "/log.txt";
+  std::string pdf = "pdf:" + folder(temp, "out") + "/report.pdf";
   std::string error;
   auto s = read({{"ZEL_CLOCK", "2026-12-22T08:30:05"},
                  {"ZEL_PRINTER", "|lp -o raw"},
@@ -68,6 +69,8 @@ TEST(Settings, EveryValueIsRead) {
   ASSERT_TRUE(s->keys);  // set but empty: still a script
   EXPECT_TRUE(s->keys->keys.empty());
   EXPECT_EQ(s->screen_log, log);
+  ASSERT_TRUE(s = read({{"ZEL_PRINTER", pdf}}, error)) << error;
+  EXPECT_EQ(s->printer, pdf);
 }
 
 TEST(Settings, MalformedValuesAreRefusedByName) {
@@ -82,10 +85,16 @@ TEST(Settings, MalformedValuesAreRefusedByName) {
       {"ZEL_CLOCK", "", "ZEL_CLOCK:"},
       {"ZEL_PRINTER", "", "ZEL_PRINTER: \"\" names no printer"},
       {"ZEL_PRINTER", "| ", "ZEL_PRINTER:"},
+      {"ZEL_PRINTER", "pdf:", "ZEL_PRINTER: \"pdf:\" names no PDF file"},
+      {"ZEL_PRINTER", "pdf:/", "ZEL_PRINTER: \"pdf:/\" is a folder, not a file"},
+      {"ZEL_PRINTER", "pdf:/no/such/folder/x.pdf",
+       "ZEL_PRINTER: \"pdf:/no/such/folder/x.pdf\" cannot be written: No such file"},
+      {"ZEL_PRINTER", "pdf:/sys/x.pdf", "ZEL_PRINTER: \"pdf:/sys/x.pdf\" cannot be written"},
       {"ZEL_DRIVE", "CD", "ZEL_DRIVE: \"CD\" is not a drive letter"},
       {"ZEL_DRIVE", "1", "ZEL_DRIVE:"},
       {"ZEL_DRIVE", "", "ZEL_DRIVE:"},
-      {"ZEL_DRIVE_C", "/no/such/folder", "ZEL_DRIVE_C: \"/no/such/folder\" is not an existing folder"},
+      {"ZEL_DRIVE_C", "/no/such/folder",
+       "ZEL_DRIVE_C: \"/no/such/folder\" is not an existing folder"},
       {"ZEL_DRIVE_Z", "", "ZEL_DRIVE_Z:"},
       {"ZEL_KEYS", "a <Enter> <Entr>", "ZEL_KEYS: \"<Entr>\" is not a key"},
       {"ZEL_SCREEN", "/no/such/folder/screen.txt", "ZEL_SCREEN: \"/no/such/folder/screen.txt\""},
@@ -112,6 +121,12 @@ TEST(PlatformStart, MalformedSettingEndsWithStatus2) {
         platform_start();
       },
       ::testing::ExitedWithCode(2), "ZEL_DRIVE: \"CD\" is not a drive letter");
+  EXPECT_EXIT(
+      {
+        setenv("ZEL_PRINTER", "pdf:/", 1);
+        platform_start();
+      },
+      ::testing::ExitedWithCode(2), "ZEL_PRINTER: \"pdf:/\" is a folder, not a file");
 }
 
 // Starts headless with the script "x", puts the key read on the screen at
