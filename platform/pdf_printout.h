@@ -6,8 +6,8 @@
 // Code page 437 codes are drawn as their Unicode characters, and the text
 // can be searched and copied.
 //
-// The file is written whole to a temporary file beside it, which then
-// replaces it, so a failure never leaves half a file.
+// The file is written whole (see replaced_file.h): a failure never leaves
+// half a file.
 #pragma once
 
 #include <string>
@@ -27,5 +27,6 @@ constexpr int pdf_left_margin_columns = 3;
 std::string pdf_printout_problem(const std::string& path);
 
 // false, with `error` saying why, when the file could not be written.
+// requires: at least one page.
 bool write_pdf_printout(const std::vector<PrintedPage>& pages, const std::string& path,
                         std::string& error);

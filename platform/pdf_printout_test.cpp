@@ -1,7 +1,6 @@
 #include "platform/pdf_printout.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -69,31 +68,13 @@ TEST(PdfPrintout, AnOldFileIsReplacedWhole) {
   EXPECT_EQ(pdf_text_pages(pdf), (std::vector<std::vector<std::string>>{{"new"}}));
 }
 
-TEST(PdfPrintout, PlacesThatCannotTakeAFileAreNamed) {
+TEST(PdfPrintout, APlaceThatCannotTakeTheFileIsNamed) {
   TestFolder temp("pdf_printout");
-  fs::create_directory(temp / "folder");
-  std::ofstream(temp / "file") << "x";
   EXPECT_EQ(pdf_printout_problem((temp / "new.pdf").string()), "");
-  EXPECT_EQ(pdf_printout_problem((temp / "file").string()), "");
-  EXPECT_FALSE(fs::exists(temp / "new.pdf"));  // the check leaves nothing behind
-  EXPECT_EQ(pdf_printout_problem((temp / "folder").string()), "is a folder, not a file");
-  EXPECT_EQ(pdf_printout_problem("/dev/null"), "is not a plain file");
-  EXPECT_EQ(pdf_printout_problem((temp / "missing" / "x.pdf").string()),
-            "cannot be written: No such file or directory");
-  EXPECT_EQ(pdf_printout_problem((temp / "file" / "x.pdf").string()),
-            "cannot be written: Not a directory");
-  // A place no one may write, root included.
-  EXPECT_EQ(pdf_printout_problem("/sys/zel.pdf").rfind("cannot be written: ", 0), 0u);
+  EXPECT_EQ(pdf_printout_problem(temp.path().string()), "is a folder, not a file");
   std::string error;
-  EXPECT_FALSE(write_pdf_printout({{0, {"x"}}}, (temp / "folder").string(), error));
-  EXPECT_NE(error.find("cannot replace the file"), std::string::npos) << error;
-  EXPECT_TRUE(fs::is_directory(temp / "folder"));
-  if (geteuid() != 0) {
-    chmod((temp / "folder").c_str(), 0555);
-    EXPECT_EQ(pdf_printout_problem((temp / "folder" / "x.pdf").string()),
-              "cannot be written: Permission denied");
-    chmod((temp / "folder").c_str(), 0755);
-  }
+  EXPECT_FALSE(write_pdf_printout({{0, {"x"}}}, temp.path().string(), error));
+  EXPECT_EQ(error, "is a folder, not a file");
 }
 
 }  // namespace

@@ -10,6 +10,15 @@ Arguments parse_arguments(const std::vector<std::string>& words,
       arguments.help = true;
       continue;
     }
+    // A value option of one letter may also be written "-o value".
+    if (word.size() == 2 && word[0] == '-' && value_options.count(word.substr(1))) {
+      if (i + 1 < words.size()) {
+        arguments.options[word.substr(1)] = words[++i];
+      } else if (arguments.error.empty()) {
+        arguments.error = "option " + word + " needs a value";
+      }
+      continue;
+    }
     if (word.size() < 3 || word.compare(0, 2, "--") != 0) {
       arguments.positional.push_back(word);
       continue;

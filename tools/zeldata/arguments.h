@@ -1,5 +1,6 @@
 // The command line of one zeldata command: positional arguments, options
-// with a value ("--type S" or "--type=S"), flags ("--csv") and --help.
+// with a value ("--type S" or "--type=S", and "-o FILE" for an option named
+// by one letter), flags ("--csv") and --help.
 #pragma once
 
 #include <map>

@@ -31,3 +31,4 @@ extern const Command explain_command;
 extern const Command demo_command;
 extern const Command check_command;
 extern const Command holidays_command;
+extern const Command chart_command;

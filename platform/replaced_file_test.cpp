@@ -1,0 +1,70 @@
+#include "platform/replaced_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/folder_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string file_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(ReplacedFile, NewAndOldFilesGetTheBytesWhole) {
+  TestFolder temp("replaced_file");
+  fs::path old_file = temp / "old", new_file = temp / "new";
+  std::ofstream(old_file) << std::string(10000, 'z');
+  std::string error;
+  ASSERT_TRUE(replace_file(old_file.string(), "short", error)) << error;
+  ASSERT_TRUE(replace_file(new_file.string(), std::string(70000, 'n'), error)) << error;
+  EXPECT_EQ(file_text(old_file), "short");
+  EXPECT_EQ(file_text(new_file), std::string(70000, 'n'));
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator{}), 2);
+}
+
+TEST(ReplacedFile, PlacesThatCannotTakeAFileAreNamed) {
+  TestFolder temp("replaced_file");
+  fs::create_directory(temp / "folder");
+  std::ofstream(temp / "file") << "x";
+  EXPECT_EQ(replacement_problem((temp / "new").string()), "");
+  EXPECT_EQ(replacement_problem((temp / "file").string()), "");
+  EXPECT_FALSE(fs::exists(temp / "new"));  // the check leaves nothing behind
+  struct Case {
+    std::string path;
+    const char* problem;
+  } cases[] = {
+      {(temp / "folder").string(), "is a folder, not a file"},
+      {"/dev/null", "is not a plain file"},
+      {(temp / "missing" / "x").string(), "cannot be written: No such file or directory"},
+      {(temp / "file" / "x").string(), "cannot be written: Not a directory"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(replacement_problem(c.path), c.problem) << c.path;
+    std::string error;
+    EXPECT_FALSE(replace_file(c.path, "bytes", error)) << c.path;
+    EXPECT_EQ(error, c.problem) << c.path;
+  }
+  EXPECT_TRUE(fs::is_directory(temp / "folder"));
+  EXPECT_EQ(file_text(temp / "file"), "x");
+  // A place no one may write, root included.
+  EXPECT_EQ(replacement_problem("/sys/zel.out").rfind("cannot be written: ", 0), 0u);
+  if (geteuid() != 0) {
+    chmod((temp / "folder").c_str(), 0555);
+    EXPECT_EQ(replacement_problem((temp / "folder" / "x").string()),
+              "cannot be written: Permission denied");
+    chmod((temp / "folder").c_str(), 0755);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "tools/zeldata/chart_data.h"
+
+#include "engine/price_window.h"
+#include "platform/code_page_437.h"
+
+namespace {
+
+constexpr int16_t first_rated_day = 4;  // the rules read four day offsets back
+constexpr int trend_phase_slot = 0;
+
+std::string utf8_of(const char* text) {
+  std::string utf8;
+  for (const char* c = text; *c; ++c) utf8 += cp437_to_utf8(static_cast<uint8_t>(*c));
+  return utf8;
+}
+
+void sort_fired_rules(int16_t d, const RuleIds& ids, ChartDay& day) {
+  for (int slot = trend_phase_slot + 1; slot < rule_count; ++slot) {
+    int16_t id = ids[static_cast<size_t>(slot)];
+    if (id == 0) continue;
+    int16_t code = likelihood_code(id, d);
+    int up = code / 100, down = code % 100;
+    if (up > down) day.up_rules.push_back(id);
+    if (down > up) day.down_rules.push_back(id);
+  }
+}
+
+}  // namespace
+
+ChartData chart_of_loaded_security(const std::string& symbol, const char* name) {
+  ChartData chart;
+  chart.symbol = symbol;
+  chart.name = utf8_of(name);
+  for (int16_t d = 0; d < series_days; ++d) {
+    const size_t i = static_cast<size_t>(d), s = i + PriceWindow::first_offset_slot;
+    ChartDay& day = chart.days[i];
+    day.day = price_window.day[s];
+    day.high = price_window.high[s];
+    day.low = price_window.low[s];
+    day.close = price_window.close[s];
+    day.volume = price_window.volume[s];
+    day.fast_average = indicators.fast_average[i];
+    day.medium_average = indicators.medium_average[i];
+    day.slow_average = indicators.slow_average[i];
+    day.volume_average = indicators.volume_average[s];
+    day.rsi = indicators.rsi[i];
+    day.money_flow_index = indicators.money_flow_index[i];
+    if (d < first_rated_day) continue;
+    RuleIds ids{};
+    evaluate_rules(d, day.upside_rating, day.neutral_rating, day.downside_rating, ids);
+    day.rated = true;
+    sort_fired_rules(d, ids, day);
+  }
+  return chart;
+}

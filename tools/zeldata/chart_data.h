@@ -1,0 +1,37 @@
+// What the chart of one security shows: the 166 analysed days of its
+// trading-day window (day offsets 0 to 165) with the prices, the indicator
+// series drawn and, for every day the rules can be evaluated on, the three
+// ratings and the rules that fired, sorted into those that speak for a rise
+// and those that speak for a fall. The trend phase rule (slot 0) speaks on
+// every day and is left out of the marks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/indicators.h"
+#include "engine/rules.h"
+
+struct ChartDay {
+  int16_t day = 0;  // day number
+  float high = 0, low = 0, close = 0;
+  int32_t volume = 0;
+  float fast_average = 0, medium_average = 0, slow_average = 0, volume_average = 0;
+  float rsi = 0, money_flow_index = 0;
+  bool rated = false;  // the rules were evaluated (day offsets from 4 on)
+  float upside_rating = 0, neutral_rating = 0, downside_rating = 0;
+  std::vector<int16_t> up_rules, down_rules;  // outcome identifiers
+};
+
+struct ChartData {
+  std::string symbol;
+  std::string name;  // UTF-8
+  std::array<ChartDay, series_days> days;
+};
+
+// The days of the security in price_window and indicators, both indicator
+// stages having run on it. An outcome speaks for a rise when its likelihood
+// code's up likelihood is above its down likelihood, for a fall when below.
+ChartData chart_of_loaded_security(const std::string& symbol, const char* name);
