@@ -102,10 +102,12 @@ std::string pdf_printout_problem(const std::string& path) {
 
 bool write_pdf_printout(const std::vector<PrintedPage>& pages, const std::string& path,
                         std::string& error) {
+  error = replacement_problem(path);
+  if (!error.empty()) return false;
   cairo_font_face_t* face = host_font_face(monospaced_family, error);
   if (!face) return false;
   std::string pdf;
   bool drawn = render(pages, face, pdf, error);
   cairo_font_face_destroy(face);
-  return drawn && replace_file(path, pdf, error);
+  return drawn && replace_file(path, pdf, 0666, error);
 }

@@ -1,18 +1,23 @@
-// Writing a host file whole: the bytes go to a new temporary file beside it
-// (its name, a dot, the process id and ".tmp"), which then takes the file's
-// place, so a failure never leaves half a file and an old file stays until
-// the new one is complete.
+// Writing a host file whole: the new bytes go to a temporary file of a
+// unique name in the same folder (".zel-" and six random characters: the
+// leading dot hides it from the DOS file layer, and no DOS name can match
+// it), which is renamed over the file only when it is complete. A failed or
+// interrupted run leaves the old file as it was, or no file where there was
+// none. The new file keeps the old one's permission bits; a file that is new
+// gets `new_mode` less the umask.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// What keeps a file from being written at `path`: empty when it can be made,
+// What keeps a file from being written at `path`: empty when it can be made
 // or replaced (the path names a plain file that can be written, in a folder
-// that takes new files); else why not, e.g. "is a folder, not a file" or
-// "cannot be written: Permission denied". Leaves nothing behind.
+// that takes new files); else why not: "is a folder, not a file", "is not a
+// plain file" or "cannot be written: " and the system's reason. Leaves
+// nothing behind.
 std::string replacement_problem(const std::string& path);
 
-// false, with `error` saying why, when the file could not be written; the
-// temporary file is then gone and an old file untouched.
-bool replace_file(const std::string& path, std::string_view bytes, std::string& error);
+// false, with `error` saying why, when the file could not be replaced; the
+// old file is then unchanged and no temporary file is left.
+bool replace_file(const std::string& path, std::string_view bytes, unsigned new_mode,
+                  std::string& error);

@@ -21,15 +21,26 @@ std::string file_text(const fs::path& path) {
   return s.str();
 }
 
-TEST(ReplacedFile, NewAndOldFilesGetTheBytesWhole) {
+unsigned mode_of(const fs::path& path) {
+  struct stat status {};
+  stat(path.c_str(), &status);
+  return status.st_mode & 07777;
+}
+
+TEST(ReplacedFile, NewAndOldFilesGetTheBytesWholeAndKeepTheirMode) {
   TestFolder temp("replaced_file");
   fs::path old_file = temp / "old", new_file = temp / "new";
   std::ofstream(old_file) << std::string(10000, 'z');
+  chmod(old_file.c_str(), 0640);
   std::string error;
-  ASSERT_TRUE(replace_file(old_file.string(), "short", error)) << error;
-  ASSERT_TRUE(replace_file(new_file.string(), std::string(70000, 'n'), error)) << error;
+  ASSERT_TRUE(replace_file(old_file.string(), "short", 0666, error)) << error;
+  mode_t mask = umask(022);
+  ASSERT_TRUE(replace_file(new_file.string(), std::string(70000, 'n'), 0666, error)) << error;
+  umask(mask);
   EXPECT_EQ(file_text(old_file), "short");
+  EXPECT_EQ(mode_of(old_file), 0640u);
   EXPECT_EQ(file_text(new_file), std::string(70000, 'n'));
+  EXPECT_EQ(mode_of(new_file), 0644u);
   EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator{}), 2);
 }
 
@@ -49,14 +60,14 @@ TEST(ReplacedFile, PlacesThatCannotTakeAFileAreNamed) {
       {(temp / "missing" / "x").string(), "cannot be written: No such file or directory"},
       {(temp / "file" / "x").string(), "cannot be written: Not a directory"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(replacement_problem(c.path), c.problem) << c.path;
-    std::string error;
-    EXPECT_FALSE(replace_file(c.path, "bytes", error)) << c.path;
-    EXPECT_EQ(error, c.problem) << c.path;
-  }
+  for (const Case& c : cases) EXPECT_EQ(replacement_problem(c.path), c.problem) << c.path;
+  std::string error;
+  EXPECT_FALSE(replace_file((temp / "folder").string(), "bytes", 0666, error));
+  EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+  EXPECT_FALSE(replace_file((temp / "missing" / "x").string(), "bytes", 0666, error));
+  EXPECT_NE(error.find("cannot create a temporary file beside"), std::string::npos) << error;
   EXPECT_TRUE(fs::is_directory(temp / "folder"));
-  EXPECT_EQ(file_text(temp / "file"), "x");
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator{}), 2);
   // A place no one may write, root included.
   EXPECT_EQ(replacement_problem("/sys/zel.out").rfind("cannot be written: ", 0), 0u);
   if (geteuid() != 0) {

@@ -62,7 +62,7 @@ int run_chart(const Arguments& arguments, std::ostream&, std::ostream& err) {
   }
   std::string picture;
   if (!draw_chart(chart_of_loaded_security(symbol, rating.name), format, picture, error) ||
-      !replace_file(file, picture, error)) {
+      !replace_file(file, picture, 0666, error)) {
     err << "zeldata chart: " << file << ": " << error << "\n";
     return exit_failed;
   }

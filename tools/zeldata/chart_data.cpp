@@ -1,18 +1,12 @@
 #include "tools/zeldata/chart_data.h"
 
 #include "engine/price_window.h"
-#include "platform/code_page_437.h"
+#include "tools/zeldata/cp437_text.h"
 
 namespace {
 
 constexpr int16_t first_rated_day = 4;  // the rules read four day offsets back
 constexpr int trend_phase_slot = 0;
-
-std::string utf8_of(const char* text) {
-  std::string utf8;
-  for (const char* c = text; *c; ++c) utf8 += cp437_to_utf8(static_cast<uint8_t>(*c));
-  return utf8;
-}
 
 void sort_fired_rules(int16_t d, const RuleIds& ids, ChartDay& day) {
   for (int slot = trend_phase_slot + 1; slot < rule_count; ++slot) {
@@ -30,7 +24,7 @@ void sort_fired_rules(int16_t d, const RuleIds& ids, ChartDay& day) {
 ChartData chart_of_loaded_security(const std::string& symbol, const char* name) {
   ChartData chart;
   chart.symbol = symbol;
-  chart.name = utf8_of(name);
+  chart.name = cp437_to_utf8_text(name);
   for (int16_t d = 0; d < series_days; ++d) {
     const size_t i = static_cast<size_t>(d), s = i + PriceWindow::first_offset_slot;
     ChartDay& day = chart.days[i];

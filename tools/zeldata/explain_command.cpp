@@ -7,9 +7,9 @@
 #include "engine/price_history.h"
 #include "engine/security_rating.h"
 #include "engine/trading_days.h"
-#include "lib/sysparms.h"
 #include "lib/truncate.h"
 #include "platform/dos_files.h"
+#include "tools/zeldata/analysis_setup.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/cp437_text.h"
 #include "tools/zeldata/csv_text.h"
@@ -23,24 +23,6 @@ namespace {
 
 constexpr int first_slot = PriceWindow::first_offset_slot;
 constexpr int16_t first_rated_day = 4;  // the rules read four day offsets back
-
-// The holidays of SYSPARMS.IDX in the current folder, when there is one;
-// the holiday reminder of the programs is not shown.
-bool load_holidays() {
-  uint8_t block[512] = {};
-  if (read_parameters_block(block) <= 0) return false;
-  FieldBuffers fields{};
-  unpack_parameters(block, fields, 0);
-  return true;
-}
-
-const char* load_failure(int16_t result) {
-  switch (result) {
-    case -1: return "the price file does not open";
-    case -2: return "no trading day with a positive close from the first day up to the date";
-    default: return "the file's first day equals its last day";
-  }
-}
 
 int er(float rating) { return truncate_to_int16((rating + 0.005) * 100); }
 
@@ -167,12 +149,13 @@ int run_explain(const Arguments& arguments, std::ostream& out, std::ostream& err
   }
   const std::string& symbol = arguments.positional[1];
   if (!choose_date(arguments, symbol, day, err)) return exit_failed;
-  if (!load_holidays()) err << "note: no SYSPARMS.IDX in the current folder; no holidays are left out\n";
+  if (!load_installation_holidays())
+    err << "note: no SYSPARMS.IDX in the current folder; no holidays are left out\n";
   analysis_date = day;
   const SecurityRating rating = rate_ticker(symbol.c_str());
   if (rating.outcome != RatingOutcome::rated) {
     err << "zeldata explain: " << symbol << " does not load (" << rating.load_result
-        << "): " << load_failure(rating.load_result) << "\n";
+        << "): " << load_failure_text(rating.load_result) << "\n";
     return exit_failed;
   }
   if (arguments.flags.count("csv")) {

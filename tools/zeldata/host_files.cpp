@@ -1,14 +1,14 @@
 #include "tools/zeldata/host_files.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+#include "platform/replaced_file.h"
 
 namespace {
 
@@ -25,12 +25,6 @@ bool write_all(int descriptor, const uint8_t* data, size_t size) {
     size -= static_cast<size_t>(written);
   }
   return true;
-}
-
-unsigned current_umask() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
 }
 
 }  // namespace
@@ -82,25 +76,6 @@ NewFile write_new_host_file(const std::string& path, const std::vector<uint8_t>&
 
 bool replace_host_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned new_mode,
                        std::string& error) {
-  size_t slash = path.find_last_of('/');
-  std::string temporary = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + ".zeldata-XXXXXX";
-  int descriptor = ::mkstemp(temporary.data());
-  if (descriptor < 0) {
-    error = reason("create a temporary file beside", path);
-    return false;
-  }
-  struct stat old {};
-  unsigned mode = ::stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : new_mode & ~current_umask();
-  bool written = ::fchmod(descriptor, mode) == 0 && write_all(descriptor, bytes.data(), bytes.size());
-  if (!written) error = reason("write", temporary);
-  if (::close(descriptor) != 0 && written) {
-    error = reason("write", temporary);
-    written = false;
-  }
-  if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = reason("rename " + temporary + " to", path);
-    written = false;
-  }
-  if (!written) ::unlink(temporary.c_str());
-  return written;
+  return replace_file(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, new_mode,
+                      error);
 }

@@ -1,12 +1,11 @@
 // Whole files by host path, for the files the tool rewrites.
 //
-// replace_host_file writes the new bytes to a temporary file of a unique
-// name in the same folder (".zeldata-" and six random characters: the
-// leading dot hides it from the DOS file layer, and no DOS name can match
-// it) and renames it over the old file only when it is complete, so an
-// interrupted or failed run leaves the old file as it was, or no file where
-// there was none. The new file keeps the old one's permission bits; a file
-// that is new gets `new_mode` less the umask.
+// replace_host_file is the platform's replace_file (platform/replaced_file.h):
+// the new bytes go to a hidden temporary file in the same folder, renamed
+// over the old file only when it is complete, so an interrupted or failed
+// run leaves the old file as it was, or no file where there was none. The
+// new file keeps the old one's permission bits; a file that is new gets
+// `new_mode` less the umask.
 #pragma once
 
 #include <cstdint>

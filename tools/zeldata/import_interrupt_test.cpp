@@ -42,7 +42,7 @@ TEST_F(ZeldataTest, AnImportKilledAtTheRenameLeavesTheOldFile) {
   // The complete new file stays behind under its hidden temporary name.
   std::vector<std::string> names = names_in(data());
   ASSERT_EQ(names.size(), 4u);
-  EXPECT_EQ(names[0].rfind(".zeldata-", 0), 0u) << names[0];
+  EXPECT_EQ(names[0].rfind(".zel-", 0), 0u) << names[0];
   EXPECT_EQ(bytes_of(data() + "/" + names[0]).size(), 1024u);
   // The next run is not disturbed by it.
   ASSERT_EQ(run({"import", data(), update}), 0) << err_;
