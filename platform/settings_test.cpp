@@ -129,6 +129,22 @@ TEST(PlatformStart, MalformedSettingEndsWithStatus2) {
       ::testing::ExitedWithCode(2), "ZEL_PRINTER: \"pdf:/\" is a folder, not a file");
 }
 
+TEST(PlatformStart, PdfPrinterWithoutItsFontEndsWithStatus2) {
+  TestFolder temp("platform_start");
+  std::string no_fonts = (temp / "fonts.conf").string();
+  std::ofstream(no_fonts) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+  std::string printer = "pdf:" + (temp / "out.pdf").string();
+  EXPECT_EXIT(
+      {
+        setenv("FONTCONFIG_FILE", no_fonts.c_str(), 1);
+        setenv("ZEL_PRINTER", printer.c_str(), 1);
+        platform_start();
+      },
+      ::testing::ExitedWithCode(2),
+      "ZEL_PRINTER: \".*\" the font \"DejaVu Sans Mono\" is not installed \\(Debian package "
+      "fonts-dejavu-core\\)");
+}
+
 // Starts headless with the script "x", puts the key read on the screen at
 // the cursor, then waits for another key.
 void run_out_of_keys(const std::string& screen) {
