@@ -177,7 +177,8 @@ bool action_list_pass(int16_t weighted, ActionPassProgress& progress, const DayR
     std::snprintf(entry.signal_text, sizeof entry.signal_text, "%s",
                   signal == up_signal ? "UP" : "DOWN");
     action_er_text(er, entry.er_text);
-    format_price(price_window.close[PriceWindow::slots - 1], entry.price_text);
+    entry.close = price_window.close[PriceWindow::slots - 1];
+    format_price(entry.close, entry.price_text);
     file_entry(weighted, entry, er);
     progress.entry_listed(entry);
   });

@@ -26,6 +26,7 @@ struct ActionEntry {
   char signal_text[5] = "";
   char er_text[12] = "";     // the ER and its marker ("100 **" at most)
   char price_text[16] = "";  // the latest close
+  float close = 0;           // the latest close that price_text writes
 };
 
 // The run's counts and ranges; the weight ranges and the strong counts are

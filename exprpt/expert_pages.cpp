@@ -40,6 +40,25 @@ SectionTitle title_of(int16_t list, bool to_screen, bool long_list) {
   return list <= last_upside ? upside_title : downside_title;
 }
 
+}  // namespace
+
+const char* printed_list_title(int16_t list, bool long_list) {
+  return title_of(list, false, long_list).text;
+}
+
+std::array<int, 6> printed_row_numbers(const RankedRow& row) {
+  return {
+      truncate_to_int16(row.er),
+      truncate_to_int16(row.rsi),
+      scale_to_range(row.change_20, column_ranges[change_20_column]),
+      scale_to_range(row.change_125, column_ranges[change_125_column]),
+      scale_to_range(row.volume_balance, column_ranges[volume_balance_column]),
+      scale_to_range(row.volume_accumulation, column_ranges[volume_accumulation_column]),
+  };
+}
+
+namespace {
+
 // Where a row's items go, on screen and on paper.
 struct RowColumns {
   int16_t ticker, op, name, er, rsi, change_20, change_125, balance, accumulation;
@@ -64,14 +83,7 @@ RowTexts texts_of(const RankedRow& row) {
   const SecurityRecord record = security_record_of(row.ticker);
   std::snprintf(t.op, sizeof t.op, "%s", record.op);
   std::snprintf(t.name, sizeof t.name, "%s", record.name);
-  const int values[6] = {
-      truncate_to_int16(row.er),
-      truncate_to_int16(row.rsi),
-      scale_to_range(row.change_20, column_ranges[change_20_column]),
-      scale_to_range(row.change_125, column_ranges[change_125_column]),
-      scale_to_range(row.volume_balance, column_ranges[volume_balance_column]),
-      scale_to_range(row.volume_accumulation, column_ranges[volume_accumulation_column]),
-  };
+  const std::array<int, 6> values = printed_row_numbers(row);
   for (int i = 0; i < 6; ++i) std::snprintf(t.numbers[i], sizeof t.numbers[i], "%d", values[i]);
   return t;
 }

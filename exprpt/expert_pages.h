@@ -3,9 +3,11 @@
 // printed reports and the viewer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "exprpt/expert_lists.h"
+#include "exprpt/ranking.h"
 #include "exprpt/report_pages.h"
 
 // Frame titled " Expert Analysis " or " Long Expert List ", separators in
@@ -28,6 +30,14 @@ class ExpertComputingScreen : public ExpertPassProgress {
 // Each row's op and name come from the security list (kept open). `stop`
 // becomes true when ESC was pressed; the section then ends after that row.
 void write_list_section(int16_t list, int16_t n, bool to_screen, bool long_list, bool& stop);
+
+// The title a list's section has on paper: the Expert Analysis's eight, or
+// "Upside Rating" and "Downside Rating" of the Long Expert List.
+const char* printed_list_title(int16_t list, bool long_list);
+
+// The six numbers a row shows: the integer parts of its er and rsi, and its
+// two price changes and two volume measures scaled to the run's ranges.
+std::array<int, 6> printed_row_numbers(const RankedRow& row);
 
 // Print the report of the current ranking table on two pages, with the
 // printer check first. 0 when printed, 1 when the check was given up or ESC

@@ -56,6 +56,13 @@ void run_group_3_item(int16_t item, const char* flags) {
 
 }  // namespace
 
+void set_report_values(int16_t analysis_day) {
+  analysis_date = analysis_day;
+  std::strcpy(date_order, "MDY/");
+  decimal_prices = 0;
+  for (int i = 0; i < field_map_size; ++i) field_map[i] = static_cast<int16_t>(i);
+}
+
 void run_report_series(const char* flags) {
   using Report = int16_t (*)();
   static constexpr Report series[] = {
@@ -77,10 +84,7 @@ int run_exprpt(int argc, const char* const* argv) {
     std::fflush(stdout);
     return 0;
   }
-  analysis_date = decimal_argument(argc > 2 ? argv[2] : "");
-  std::strcpy(date_order, "MDY/");
-  decimal_prices = 0;
-  for (int i = 0; i < field_map_size; ++i) field_map[i] = static_cast<int16_t>(i);
+  set_report_values(decimal_argument(argc > 2 ? argv[2] : ""));
   load_system_parameters();
   if (argc <= 4) return 0;
   const char* group = argv[3];

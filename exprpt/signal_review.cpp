@@ -32,12 +32,17 @@ void fill_entry(ReviewEntry& entry, const char* ticker, Signal signal, int16_t e
                 signal == up_signal ? "UP" : "DOWN");
   std::snprintf(entry.er_text, sizeof entry.er_text, "%d", er);
   review_date_text(price_window.day[slot(signal_day)], entry.signal_date);
-  format_price(price_window.close[slot(signal_day)], entry.signal_price);
+  entry.signal_day = price_window.day[slot(signal_day)];
+  entry.signal_close = price_window.close[slot(signal_day)];
+  format_price(entry.signal_close, entry.signal_price);
   if (confirmation_day > 0) {
     review_date_text(price_window.day[slot(confirmation_day)], entry.confirmation_date);
-    format_price(price_window.close[slot(confirmation_day)], entry.confirmation_price);
+    entry.confirmation_day = price_window.day[slot(confirmation_day)];
+    entry.confirmation_close = price_window.close[slot(confirmation_day)];
+    format_price(entry.confirmation_close, entry.confirmation_price);
   }
-  format_price(price_window.close[PriceWindow::slots - 1], entry.current_price);
+  entry.current_close = price_window.close[PriceWindow::slots - 1];
+  format_price(entry.current_close, entry.current_price);
 }
 
 int16_t output_stage(int16_t ask_output) {
@@ -127,13 +132,14 @@ void review_date_text(int16_t day, char* text) {
 }
 
 bool review_gain(const char* current_price, const char* reference_price, Signal signal,
-                 double& gain) {
+                 double& gain, double* unrounded) {
   int16_t error = 0;
   const double current = parse_price_text(current_price, error);
   const double reference = parse_price_text(reference_price, error);
   if (reference == 0) return false;
   double change = (current / reference - 1.0) * 100.0;
   if (signal == down_signal) change = -change;
+  if (unrounded != nullptr) *unrounded = change;
   gain = change < 0 ? std::trunc(change - 0.5) : std::trunc(change + 0.5);
   return true;
 }
@@ -214,7 +220,8 @@ bool signal_review_pass(ReviewPassProgress& progress, const DayRater& rater) {
       if (confirmed) ++review_run.confirmed;
       double gain = 0;
       if (review_gain(entry.current_price,
-                      confirmed ? entry.confirmation_price : entry.signal_price, signal, gain)) {
+                      confirmed ? entry.confirmation_price : entry.signal_price, signal, gain,
+                      &entry.change)) {
         gain_text(gain, entry.gain_text);
         if (confirmed && gain >= 0) ++review_run.effective;
       }

@@ -25,6 +25,11 @@ struct ReviewEntry {
   // "-" or a blank, then the whole gain in percent, however many digits;
   // empty when the reference price reads as 0.
   char gain_text[24] = "";
+  // The closes the price texts write, and the gain before it was rounded
+  // (when gain_text is not empty).
+  float signal_close = 0, confirmation_close = 0, current_close = 0;
+  int16_t signal_day = 0, confirmation_day = 0;  // day numbers; 0: not confirmed
+  double change = 0;
 };
 
 struct ReviewRun {
@@ -82,9 +87,9 @@ void review_date_text(int16_t day, char* text);
 
 // The gain from the reference price to the current one in whole percent,
 // rounded half away from zero and negated for a down signal; false when the
-// reference reads as 0 (no gain).
+// reference reads as 0 (no gain). `unrounded`, when given, gets it before rounding.
 bool review_gain(const char* current_price, const char* reference_price, Signal signal,
-                 double& gain);
+                 double& gain, double* unrounded = nullptr);
 // "-" and the absolute value of a negative gain, else a blank and the value.
 // requires: room for 24 characters.
 void gain_text(double gain, char* text);

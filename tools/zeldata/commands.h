@@ -32,3 +32,4 @@ extern const Command demo_command;
 extern const Command check_command;
 extern const Command holidays_command;
 extern const Command chart_command;
+extern const Command report_command;

@@ -1,0 +1,78 @@
+// report: the lists of one of the report program's reports, from the same
+// pass, as CSV or in columns.
+#include <string>
+
+#include "exprpt/exprpt.h"
+#include "lib/sysparms.h"
+#include "tools/zeldata/commands.h"
+#include "tools/zeldata/data_folder.h"
+#include "tools/zeldata/iso_date.h"
+#include "tools/zeldata/report_export.h"
+
+namespace {
+
+int run_report(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+  const std::optional<ReportName> report = report_named(arguments.positional[0]);
+  if (!report) {
+    err << "zeldata report: \"" << arguments.positional[0]
+        << "\" is no report; NAME is expert, long, actions, weighted, review or master\n";
+    return exit_usage;
+  }
+  auto date = arguments.options.find("date");
+  int16_t day = 0;
+  if (date == arguments.options.end() || !iso_to_day(date->second, day)) {
+    err << "zeldata report: --date YYYY-MM-DD is required\n";
+    return exit_usage;
+  }
+  uint8_t block[512];
+  if (read_parameters_block(block) <= 0) {
+    err << "zeldata report: no installation here: SYSPARMS.IDX is not in the current folder "
+           "(sysutil's first-time set-up writes it)\n";
+    return exit_failed;
+  }
+  std::string error;
+  if (!use_data_folder(arguments.positional[1], error)) {
+    err << "zeldata report: " << error << "\n";
+    return exit_failed;
+  }
+  if (!data_file_exists("SECLIST.DAT") || !data_file_exists("SECLIST.IDX")) {
+    err << "zeldata report: no security list in " << arguments.positional[1] << "\n";
+    return exit_failed;
+  }
+  // As the report program starts: its values, then the installation's
+  // parameters (the holiday reminder, when due, on standard error); the
+  // data path is the folder given.
+  set_report_values(day);
+  load_system_parameters();
+  use_data_folder(arguments.positional[1], error);
+  const ReportTable table = export_report(*report);
+  if (arguments.flags.count("csv")) {
+    write_csv(table, out);
+    if (!table.summary.empty()) err << table.summary << "\n";
+  } else {
+    write_columns(table, out);
+  }
+  return exit_done;
+}
+
+}  // namespace
+
+const Command report_command{
+    "report",
+    "report NAME DIR --date YYYY-MM-DD [--csv]",
+    "Runs the pass of one of the report program's reports over the security\n"
+    "list of DIR for the analysis date, as the report program does (the same\n"
+    "code), with the parameters and holidays of the installation, SYSPARMS.IDX\n"
+    "in the current folder, and writes its lists in the order and with the\n"
+    "members of the printed report: one row per entry with its list, its rank,\n"
+    "the ticker, every value the printed report shows and, at full precision,\n"
+    "the values it rounds. NAME: expert (Expert Analysis), long (Long Expert\n"
+    "List), actions (Action List), weighted (Weighted Action List), review\n"
+    "(Signal Review) or master (Master Security List).\n"
+    "--csv  CSV with a header line; the closing line of the weighted list and\n"
+    "       of the review (the signal ratio, the effectiveness) goes to standard\n"
+    "       error. Without it, the same in columns, the closing line last.\n",
+    {"date"},
+    {"csv"},
+    2,
+    run_report};
