@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Times whole processes side by side over one generated market: the Expert
 # Analysis series (group 5, straight to a printer file, no terminal), the
-# Action List series the same way, and cat of the same price files to
-# /dev/null. Each repetition runs the three in turn; the medians of the wall
-# times and their ratios to cat are printed, with the peak memory of each.
+# Action List series the same way, the CSV export of the Expert Analysis
+# (zeldata report expert --csv), the chart of one security (zeldata chart, a
+# PNG) and cat of the same price files to /dev/null. Each repetition runs
+# them in turn; the medians of the wall times and their ratios to cat are
+# printed, with the peak memory of each, and the export's ratio to the
+# printed series.
 #
 # Usage: exprpt/series_bench.sh BUILD_DIR [SECURITIES] [REPETITIONS] [FOLDER]
 # BUILD_DIR holds exprpt and tools/zeldata/zeldata (an optimised build). The
@@ -57,6 +60,8 @@ series() {
 round() {
   series expert 5YNNNN
   series action 5NYNNN
+  timed export "$zeldata" report expert "$market" --date 2024-06-28 --csv >"$run/export.csv" 2>/dev/null
+  timed chart "$zeldata" chart "$market" SYN0005 --date 2024-06-28 -o "$run/chart.png" 2>/dev/null
   timed cat cat "${prices[@]}" >/dev/null
 }
 
@@ -68,10 +73,14 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 cat_seconds=$(cut -d' ' -f1 "$run/cat.time" | median)
 printf '%d securities, %d repetitions (%s)\n' "$securities" "$repetitions" "$market"
 printf '%-8s %12s %12s %14s\n' run "median s" "x cat" "peak RSS kB"
-for name in expert action cat; do
+for name in expert action export chart cat; do
   seconds=$(cut -d' ' -f1 "$run/$name.time" | median)
   memory=$(cut -d' ' -f2 "$run/$name.time" | sort -n | tail -1)
   ratio=$(awk -v a="$seconds" -v b="$cat_seconds" 'BEGIN { printf (b > 0 ? "%.2f" : "-"), a / b }')
   printf '%-8s %12s %12s %14s\n' "$name" "$seconds" "$ratio" "$memory"
 done
-printf 'printed: expert %s bytes, action %s bytes\n' "$(wc -c <"$run/expert.prn")" "$(wc -c <"$run/action.prn")"
+printf 'printed: expert %s bytes, action %s bytes; export %s lines\n' "$(wc -c <"$run/expert.prn")" \
+  "$(wc -c <"$run/action.prn")" "$(wc -l <"$run/export.csv")"
+export_seconds=$(cut -d' ' -f1 "$run/export.time" | median)
+expert_seconds=$(cut -d' ' -f1 "$run/expert.time" | median)
+awk -v a="$export_seconds" -v b="$expert_seconds" 'BEGIN { printf "export / expert series: %.3f\n", a / b }'

@@ -71,7 +71,20 @@ const Command report_command{
     "(Signal Review) or master (Master Security List).\n"
     "--csv  CSV with a header line; the closing line of the weighted list and\n"
     "       of the review (the signal ratio, the effectiveness) goes to standard\n"
-    "       error. Without it, the same in columns, the closing line last.\n",
+    "       error. Without it, the same in columns, the closing line last.\n"
+    "Columns (list is the section title, or the report's name; rank from 1):\n"
+    "  expert, long  list,rank,ticker,op,name, as printed er,rsi,change_20_scaled,\n"
+    "                change_125_scaled,volume_balance_scaled,\n"
+    "                volume_accumulation_scaled, then exact er_exact,rsi_exact,\n"
+    "                change_20,change_125,volume_balance,volume_accumulation\n"
+    "  actions, weighted  list,rank,ticker,op,name,wt,signal,er,marker,price,\n"
+    "                then exact close,weight (wt and weight: weighted only)\n"
+    "  review        list,rank,ticker,signal,er,signal_date,signal_price,\n"
+    "                confirm_date,confirm_price,current_price,gain, then exact\n"
+    "                signal_day,signal_close,confirm_day,confirm_close,\n"
+    "                current_close,gain_exact (dates YYYY-MM-DD)\n"
+    "  master        list,rank,ticker,name,type,market,group,op,status,\n"
+    "                first_date (every record as stored)\n",
     {"date"},
     {"csv"},
     2,
