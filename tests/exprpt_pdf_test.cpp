@@ -7,7 +7,6 @@
 
 #include "exprpt_test_support.h"
 #include "platform/pdf_test_support.h"
-#include "tools/zeldata/demo_market.h"
 
 namespace {
 
@@ -17,12 +16,7 @@ class ExprptPdf : public ExprptTest {
  protected:
   void SetUp() override {
     ExprptTest::SetUp();
-    DemoSettings settings;
-    settings.securities = 60;
-    settings.years = 2;
-    settings.end_day = analysis_day;
-    std::string error;
-    ASSERT_TRUE(write_demo_market(settings, error)) << error;
+    write_demo(60);
   }
 
   void use_printer_type(const char* type) {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "exprpt_test_support.h"
-#include "tools/zeldata/demo_market.h"
 
 namespace {
 
@@ -15,16 +14,6 @@ const char start_message[] = "Please type DIVE <CR> to Start ZEL Tradevisory\n";
 
 class ExprptStartup : public ExprptTest {
  protected:
-  // A synthetic market whose every report has entries.
-  void write_market(int securities = 24) {
-    DemoSettings settings;
-    settings.securities = securities;
-    settings.years = 2;
-    settings.end_day = analysis_day;
-    std::string error;
-    ASSERT_TRUE(write_demo_market(settings, error)) << error;
-  }
-
   // Whether the screen is still as the machine powered on: blanks in 07h.
   static bool screen_untouched() {
     for (int row = 0; row < 25; ++row)
@@ -122,7 +111,7 @@ TEST_F(ExprptStartup, ItemNumbersReadAsDecimalText) {
 }
 
 TEST_F(ExprptStartup, SeriesPrintsTheFlaggedReportsInOrder) {
-  write_market();
+  write_demo(24);
   for (const char* item : {"2", "3"}) {
     clear_printer();
     const ProgramRun result = run({"S", analysis_day_text, "5YNYNY", item});
@@ -138,7 +127,7 @@ TEST_F(ExprptStartup, SeriesPrintsTheFlaggedReportsInOrder) {
 }
 
 TEST_F(ExprptStartup, EscDuringTheFirstReportEndsTheSeries) {
-  write_market();
+  write_demo(24);
   const ProgramRun result = run({"S", analysis_day_text, "5YYYYY", "2"}, "~<Esc>");
   EXPECT_EQ(result.status, 0) << result.keys_ran_out;
   EXPECT_EQ(printed(), "");
@@ -151,7 +140,7 @@ TEST_F(ExprptStartup, EscDuringTheFirstReportEndsTheSeries) {
 // Unattended: no key can come, the holidays are out of date. The reminder
 // informs on standard error and every report prints.
 TEST_F(ExprptStartup, UnattendedSeriesPrintsEverythingAndTheReminderGoesToStandardError) {
-  write_market();
+  write_demo(24);
   write_parameters(christmas_2023);
   std::filesystem::copy_file(std::filesystem::path(ZEL_MESSAGE_FOLDER) / "ZELLIB.MSG",
                              std::filesystem::path(folder()) / "ZELLIB.MSG");
@@ -172,7 +161,7 @@ TEST_F(ExprptStartup, UnattendedSeriesPrintsEverythingAndTheReminderGoesToStanda
 // A printer that is not ready stops an unattended series at its question,
 // which goes to standard error, with the run's end for want of keys.
 TEST_F(ExprptStartup, UnattendedSeriesWithThePrinterOffEndsAtTheQuestion) {
-  write_market(8);
+  write_demo(8);
   test_pc_set_printer_status(0, 0x08);
   testing::internal::CaptureStderr();
   const ProgramRun result = run({"S", analysis_day_text, "5YYYYY", "2"});

@@ -34,6 +34,7 @@
 #include "platform/pc_test_support.h"
 #include "platform/printer_ports.h"
 #include "tools/zeldata/data_folder.h"
+#include "tools/zeldata/demo_market.h"
 #include "tools/zeldata/price_file_writer.h"
 
 namespace exprpt_support {
@@ -197,6 +198,17 @@ class ExprptTest : public ::testing::Test {
     ASSERT_TRUE(write_price_history(data_file(ticker + ".DAT").c_str(), ticker.c_str(), header, "S",
                                     "NY", priced, error))
         << error;
+  }
+
+  // A synthetic market of two years up to the analysis day, whose every
+  // report has entries.
+  void write_demo(int securities) {
+    DemoSettings settings;
+    settings.securities = securities;
+    settings.years = 2;
+    settings.end_day = analysis_day;
+    std::string error;
+    ASSERT_TRUE(write_demo_market(settings, error)) << error;
   }
 
   // A security with a flat close, a record and a price file.

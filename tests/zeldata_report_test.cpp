@@ -10,7 +10,6 @@
 
 #include "exprpt/action_lists.h"
 #include "exprpt_test_support.h"
-#include "tools/zeldata/demo_market.h"
 #include "tools/zeldata/zeldata.h"
 
 namespace {
@@ -67,12 +66,7 @@ class ZeldataReport : public ExprptTest {
  protected:
   void SetUp() override {
     ExprptTest::SetUp();
-    DemoSettings settings;
-    settings.securities = 80;
-    settings.years = 2;
-    settings.end_day = analysis_day;
-    std::string error;
-    ASSERT_TRUE(write_demo_market(settings, error)) << error;
+    write_demo(80);
   }
 
   // The CSV rows of `name`, header checked and left out.
