@@ -3,6 +3,9 @@
 // headless one takes scripted keys and writes screen snapshots.
 #pragma once
 
+#include <optional>
+
+#include "platform/key_script.h"
 #include "platform/machine.h"
 
 class FrontEnd {
@@ -35,4 +38,11 @@ class FrontEnd {
 
   // Restores whatever the front end changed (the terminal's modes).
   virtual void shut_down() = 0;
+
+  // The scripted keys not yet handed over, taken out of the script, so that
+  // a program this one starts can type them; nothing when the keys come from
+  // a person at a terminal.
+  virtual std::optional<KeyScript> take_script_keys() { return std::nullopt; }
+  // Puts a script in place of the keys taken: what that program left over.
+  virtual void give_script_keys(KeyScript) {}
 };

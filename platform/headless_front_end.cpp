@@ -49,3 +49,15 @@ void HeadlessFrontEnd::wait_for_key(Machine& m) {
   }
   m.keyboard_buffer.push_back(script_.keys[next_++].key);
 }
+
+std::optional<KeyScript> HeadlessFrontEnd::take_script_keys() {
+  KeyScript left;
+  left.keys.assign(script_.keys.begin() + static_cast<std::ptrdiff_t>(next_), script_.keys.end());
+  give_script_keys({});
+  return left;
+}
+
+void HeadlessFrontEnd::give_script_keys(KeyScript script) {
+  script_ = std::move(script);
+  next_ = 0;
+}

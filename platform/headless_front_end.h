@@ -33,6 +33,8 @@ class HeadlessFrontEnd : public FrontEnd {
   bool key_can_come() const override { return next_ < script_.keys.size(); }
   void waiting(const Machine&, unsigned) override {}
   void shut_down() override {}
+  std::optional<KeyScript> take_script_keys() override;
+  void give_script_keys(KeyScript script) override;
 
  private:
   KeyScript script_;

@@ -31,7 +31,33 @@ std::optional<Keystroke> token_key(std::string_view token) {
   return std::nullopt;
 }
 
+bool same_key(Keystroke a, Keystroke b) { return a.character == b.character && a.scan == b.scan; }
+
+// The token of one keystroke, or the empty text.
+std::string key_token(Keystroke key) {
+  uint8_t c = key.character;
+  if (c > 32 && c < 127 && same_key(key, character_key(c)))
+    return std::string(1, static_cast<char>(c));
+  for (const KeyToken& token : key_tokens()) {
+    if (same_key(key, token.key)) return "<" + std::string(token.name) + ">";
+  }
+  if (c >= 128 && same_key(key, character_key(c))) return cp437_to_utf8(c);
+  return "";
+}
+
 }  // namespace
+
+std::string format_key_script(const KeyScript& script) {
+  std::string text;
+  for (const ScriptKey& key : script.keys) {
+    std::string token = key_token(key.key);
+    if (token.empty()) continue;
+    if (!text.empty()) text += ' ';
+    if (key.typed_ahead) text += '~';
+    text += token;
+  }
+  return text;
+}
 
 std::optional<KeyScript> parse_key_script(std::string_view text, std::string& error) {
   KeyScript script;

@@ -29,3 +29,8 @@ struct KeyScript {
 // The script, or nothing with `error` naming the first token that is not a
 // key.
 std::optional<KeyScript> parse_key_script(std::string_view text, std::string& error);
+
+// The tokens of a script, separated by blanks, that parse back into it: a
+// printable character as itself, other keys by name. A keystroke that no
+// token stands for (none that a script made) is left out.
+std::string format_key_script(const KeyScript& script);

@@ -77,6 +77,28 @@ TEST(KeyScript, BlanksOfAnyKindSeparateTokens) {
   EXPECT_TRUE(parse_key_script("", error)->keys.empty());
 }
 
+// A script written out parses back into the same keys, typed-ahead marks
+// included: what a program hands on to the next one.
+TEST(KeyScript, FormattedScriptParsesBackUnchanged) {
+  std::string all;
+  for (const TokenCase& c : token_cases) all += std::string(c.token) + " ~" + c.token + " ";
+  std::string error;
+  auto script = parse_key_script(all, error);
+  ASSERT_TRUE(script) << error;
+  std::string text = format_key_script(*script);
+  auto again = parse_key_script(text, error);
+  ASSERT_TRUE(again) << text << ": " << error;
+  ASSERT_EQ(again->keys.size(), script->keys.size()) << text;
+  for (size_t i = 0; i < script->keys.size(); ++i) {
+    EXPECT_EQ(again->keys[i].key.character, script->keys[i].key.character) << i;
+    EXPECT_EQ(again->keys[i].key.scan, script->keys[i].key.scan) << i;
+    EXPECT_EQ(again->keys[i].typed_ahead, script->keys[i].typed_ahead) << i;
+  }
+  EXPECT_EQ(format_key_script(*parse_key_script("a <Enter>  ~<Esc> <lt> <space>", error)),
+            "a <Enter> ~<Esc> < <Space>");
+  EXPECT_EQ(format_key_script(KeyScript{}), "");
+}
+
 TEST(KeyScript, MalformedTokensAreNamed) {
   const char* bad[] = {"ab", "<Foo>", "<Enter", "Enter>", "<>", "~ab", "~<Nope>",
                        "<F11>", "<C-1>", "\x01", "\xC3", "\xE2\x82\xAC", "<C->"};

@@ -21,7 +21,25 @@ std::string& screen_file() {
   return path;
 }
 
+std::string& keys_left_file() {
+  static std::string& path = *new std::string;
+  return path;
+}
+
+// The keys of the script the program did not take, for the program that
+// started it; a script that ran out leaves the file empty.
+void write_keys_left() {
+  std::optional<KeyScript> left = front_end().take_script_keys();
+  std::string text = left ? format_key_script(*left) : "";
+  std::FILE* out = std::fopen(keys_left_file().c_str(), "w");
+  bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  if (out && std::fclose(out) != 0) written = false;
+  if (!written)
+    std::fprintf(stderr, "ZEL_KEYS_LEFT: cannot write \"%s\"\n", keys_left_file().c_str());
+}
+
 void finish() {
+  if (!keys_left_file().empty()) write_keys_left();
   shut_down_front_end();
   if (!screen_file().empty() && !write_screen_snapshot(machine(), screen_file())) {
     std::fprintf(stderr, "ZEL_SCREEN: cannot write \"%s\"\n", screen_file().c_str());
@@ -52,6 +70,7 @@ void apply_settings(const Settings& s, bool interactive) {
   set_current_drive(s.drive);
   set_screen_log(s.screen_log);
   screen_file() = s.screen_file;
+  keys_left_file() = s.keys_left_file;
   use_front_end(front_end_maker(s, interactive));
 }
 
@@ -67,4 +86,9 @@ void platform_start() {
   }
   apply_settings(*settings, isatty(0) && isatty(1));
   std::atexit(finish);
+}
+
+void platform_start_without_screen() {
+  platform_start();
+  screen_file().clear();
 }

@@ -8,13 +8,19 @@
 // output is not a terminal, else the terminal, which is taken over only at
 // the program's first screen or keyboard operation.
 //
-// At exit the front end gives the terminal back, ZEL_SCREEN gets the final
-// screen and the printer destinations are closed, their failures reported.
+// At exit ZEL_KEYS_LEFT gets the keys of the script not taken, the front end
+// gives the terminal back, ZEL_SCREEN gets the final screen and the printer
+// destinations are closed, their failures reported.
 #pragma once
 
 #include "platform/settings.h"
 
 void platform_start();
+
+// The same start for a program that shows no screen of its own but starts
+// programs that do (the launcher's commands): ZEL_SCREEN is not written at
+// exit, so it keeps the screen the last of them left.
+void platform_start_without_screen();
 
 // platform_start's work after the settings were read; `interactive` says
 // whether standard input and output are terminals.

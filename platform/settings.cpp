@@ -141,6 +141,7 @@ std::optional<Settings> read_settings(const Environment& environment, std::strin
   read_keys(in, s);
   read_file_setting(in, "ZEL_SCREEN", s.screen_file);
   read_file_setting(in, "ZEL_SCREEN_LOG", s.screen_log);
+  read_file_setting(in, "ZEL_KEYS_LEFT", s.keys_left_file);
   if (!error.empty()) return std::nullopt;
   return s;
 }

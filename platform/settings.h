@@ -13,6 +13,8 @@
 //                   the run headless
 //   ZEL_SCREEN      a file that gets the final screen at exit
 //   ZEL_SCREEN_LOG  a file that every wait for a key appends the screen to
+//   ZEL_KEYS_LEFT   a file that gets, at exit, the keys of ZEL_KEYS the
+//                   program did not take (a launcher hands them on)
 //
 // A malformed value (an empty one included) is refused with a message that
 // names the setting.
@@ -34,6 +36,7 @@ struct Settings {
   std::optional<KeyScript> keys;
   std::string screen_file;
   std::string screen_log;
+  std::string keys_left_file;
 };
 
 // Gives the value of a variable, or null when it is not set.

@@ -56,7 +56,8 @@ TEST(Settings, EveryValueIsRead) {
                  {"ZEL_DRIVE", "d:"},
                  {"ZEL_DRIVE_D", drive_d},
                  {"ZEL_KEYS", ""},
-                 {"ZEL_SCREEN_LOG", log}},
+                 {"ZEL_SCREEN_LOG", log},
+                 {"ZEL_KEYS_LEFT", log + ".keys"}},
                 error);
   ASSERT_TRUE(s) << error;
   ASSERT_TRUE(s->clock);
@@ -69,6 +70,7 @@ TEST(Settings, EveryValueIsRead) {
   ASSERT_TRUE(s->keys);  // set but empty: still a script
   EXPECT_TRUE(s->keys->keys.empty());
   EXPECT_EQ(s->screen_log, log);
+  EXPECT_EQ(s->keys_left_file, log + ".keys");
   ASSERT_TRUE(s = read({{"ZEL_PRINTER", pdf}}, error)) << error;
   EXPECT_EQ(s->printer, pdf);
 }
@@ -99,6 +101,7 @@ TEST(Settings, MalformedValuesAreRefusedByName) {
       {"ZEL_KEYS", "a <Enter> <Entr>", "ZEL_KEYS: \"<Entr>\" is not a key"},
       {"ZEL_SCREEN", "/no/such/folder/screen.txt", "ZEL_SCREEN: \"/no/such/folder/screen.txt\""},
       {"ZEL_SCREEN_LOG", "", "ZEL_SCREEN_LOG:"},
+      {"ZEL_KEYS_LEFT", "/no/such/folder/keys", "ZEL_KEYS_LEFT:"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -172,6 +175,32 @@ TEST(PlatformStart, HeadlessRunWritesTheScreenAtTheEndOfItsKeys) {
     expected += "\n";
   }
   EXPECT_EQ(file_text(screen), expected);
+}
+
+// Starts headless with `script`, takes `reads` keys, then ends with status 0.
+void take_keys_and_exit(const std::string& script, int reads, const std::string& left) {
+  setenv("ZEL_KEYS", script.c_str(), 1);
+  setenv("ZEL_KEYS_LEFT", left.c_str(), 1);
+  platform_start();
+  for (int i = 0; i < reads; ++i) {
+    RegisterBlock r;
+    r.ah = 0;
+    bios_call(0x16, r, r);
+  }
+  std::exit(0);
+}
+
+TEST(PlatformStart, KeysNotTakenAreLeftForTheProgramThatStartedThisOne) {
+  TestFolder temp("platform_start");
+  std::string left = (temp / "left.txt").string();
+  EXPECT_EXIT(take_keys_and_exit("x ~y <Enter> <F1>", 1, left), ::testing::ExitedWithCode(0), "");
+  // "~y" is still in the script: it goes to the keyboard at the next keyboard operation.
+  EXPECT_EQ(file_text(left), "~y <Enter> <F1>");
+  EXPECT_EXIT(take_keys_and_exit("x <Esc>", 2, left), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(file_text(left), "");
+  // Keys running out leave nothing over.
+  EXPECT_EXIT(take_keys_and_exit("x", 2, left), ::testing::ExitedWithCode(3), "no key left");
+  EXPECT_EQ(file_text(left), "");
 }
 
 TEST(PlatformStart, AppliedSettingsReachThePc) {

@@ -14,3 +14,11 @@ bool full_screen_terminal(int fd) {
   del_curterm(cur_term);
   return usable;
 }
+
+int terminal_colour_count(int fd) {
+  int error = 0;
+  if (setupterm(nullptr, fd, &error) != OK) return 0;
+  int colours = tigetnum("colors");
+  del_curterm(cur_term);
+  return colours > 0 ? colours : 0;
+}
