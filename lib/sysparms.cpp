@@ -216,13 +216,17 @@ int16_t create_parameters_file(const uint8_t* block) {
   return written == block_size ? 1 : 0;
 }
 
-void load_system_parameters() {
+bool read_system_parameters() {
   // Empty until read, also when a program runs again in the same process.
   system_parameters = SystemParameters{};
   FieldBuffers fields{};
   uint8_t block[block_size];
-  if (read_parameters_block(block) <= 0) return;
+  if (read_parameters_block(block) <= 0) return false;
   unpack_parameters(block, fields, 1);
   apply_parameters(fields);
-  holiday_reminder(today_day_number());
+  return true;
+}
+
+void load_system_parameters() {
+  if (read_system_parameters()) holiday_reminder(today_day_number());
 }

@@ -144,6 +144,9 @@ int16_t write_parameters_block(const uint8_t* block);
 // writes the block; 1 when written.
 int16_t create_parameters_file(const uint8_t* block);
 
-// Start-up load of both programs: fills system_parameters from SYSPARMS.IDX,
-// then runs the holiday reminder. A missing file leaves everything empty.
+// Fills system_parameters from SYSPARMS.IDX; false, leaving everything empty,
+// when the file is missing or unreadable.
+bool read_system_parameters();
+// Start-up load of both programs: read_system_parameters, then the holiday
+// reminder when the file was read.
 void load_system_parameters();

@@ -25,6 +25,7 @@ class MenuBar {
   void draw();
   void highlight(int16_t item, bool bold);
   void choose();
+  int16_t column(int16_t item) const { return columns_[static_cast<size_t>(item)]; }
 
  private:
   int16_t length_of(int16_t item) const {
@@ -165,6 +166,16 @@ void MenuBar::choose() {
 
 void menu_bar(int16_t mode, MenuDescriptor& menu) {
   MenuBar bar(menu);
-  if (mode == draw_and_choose) bar.draw();
+  if (mode == draw_and_choose || mode == draw_only) bar.draw();
+  if (mode == draw_only) {
+    bar.highlight(menu.selected, true);
+    return;
+  }
   bar.choose();
+}
+
+int16_t menu_item_column(const MenuDescriptor& menu, int16_t item) {
+  if (item < 0 || item >= menu.items) return 0;
+  MenuDescriptor copy = menu;
+  return MenuBar(copy).column(item);
 }

@@ -22,12 +22,16 @@ struct MenuDescriptor {
 
 constexpr int16_t draw_and_choose = 1;
 constexpr int16_t choose_only = 2;
+constexpr int16_t draw_only = 3;
 
 // Mode draw_and_choose opens the bar's window and writes every item (the
-// selected one highlighted); choose_only works on the bar as it stands. Then
-// keys: Left and Right move the highlight round the bar, Home and End to
-// its ends, Enter and Down choose, ESC sets `selected` to -1, F1 shows the
-// item's help, and a typed character chooses the item whose name (without
-// its leading blanks, in capitals) it starts, or with several such items
-// highlights the first and waits for more of the name. Other keys beep.
+// selected one highlighted); choose_only works on the bar as it stands;
+// draw_only draws as draw_and_choose and returns. Then keys: Left and Right move the highlight
+// round the bar, Home and End to its ends, Enter and Down choose, ESC sets `selected` to -1, F1
+// shows the item's help, and a typed character chooses the item whose name (without its leading
+// blanks, in capitals) it starts, or with several such items highlights the first and waits for
+// more of the name. Other keys beep.
 void menu_bar(int16_t mode, MenuDescriptor& menu);
+
+// The column where item `item` of the bar starts.
+int16_t menu_item_column(const MenuDescriptor& menu, int16_t item);

@@ -1,0 +1,41 @@
+#include "tools/zel/analysis_date.h"
+
+#include "lib/holiday_reminder.h"
+#include "tools/zeldata/iso_date.h"
+
+std::string date_problem(int16_t day, const DataRange& range) {
+  if (day < first_analysis_day) {
+    return "the date " + day_to_iso(day) +
+           " lies before 1980-01-01, the first day the suite's files can hold";
+  }
+  if (range.securities > 0 && day < range.first_day) {
+    return "the date " + day_to_iso(day) + " lies before the data, which starts on " +
+           day_to_iso(range.first_day);
+  }
+  return "";
+}
+
+std::optional<AnalysisDate> choose_analysis_date(const std::string& given, const DataRange& range,
+                                                 bool for_reports, std::string& error) {
+  if (for_reports) {
+    error = no_data_reason(range);
+    if (!error.empty()) return std::nullopt;
+  }
+  AnalysisDate date;
+  if (!given.empty()) {
+    if (!iso_to_day(given, date.day) || date.day < first_analysis_day) {
+      error = "--date \"" + given +
+              "\" is not a date YYYY-MM-DD from 1980-01-01 to 2069-09-16, the days the suite's "
+              "files can hold";
+      return std::nullopt;
+    }
+    date.source = DateSource::given;
+  } else if (range.securities > 0) {
+    date = {range.last_day, DateSource::latest_data};
+  } else {
+    date = {today_day_number(), DateSource::today};
+  }
+  error = for_reports ? date_problem(date.day, range) : "";
+  if (!error.empty()) return std::nullopt;
+  return date;
+}
