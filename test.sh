@@ -4,24 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# Every package is named: they are installed without their recommendations
+# (clang only recommends its fuzzing runtime, libclang-rt-14-dev).
 # libcairo2-dev and fonts-dejavu-core: the PDF printouts and the charts;
 # poppler-utils: the tests read the PDFs back.
-packages=(cmake g++ make pkgconf libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang
-  libcairo2-dev fonts-dejavu-core poppler-utils)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  if [[ $(id -u) -eq 0 ]]; then
-    apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
-  else
-    echo "Missing packages. Install them with:" >&2
-    echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
-fi
+source ./install_packages.sh
+install_packages cmake g++ make pkgconf libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux \
+  clang libclang-rt-14-dev libcairo2-dev fonts-dejavu-core poppler-utils
 
 build=build/test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON

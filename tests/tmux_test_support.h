@@ -170,7 +170,8 @@ inline std::string repeated(const std::string& s, int n) {
 // settings the run needs follow it.
 inline std::string without_settings() {
   std::string unset = "env";
-  for (const char* name : {"ZEL_KEYS", "ZEL_SCREEN", "ZEL_SCREEN_LOG", "ZEL_PRINTER", "ZEL_CLOCK", "ZEL_DRIVE"})
+  for (const char* name : {"ZEL_KEYS", "ZEL_KEYS_LEFT", "ZEL_SCREEN", "ZEL_SCREEN_LOG",
+                           "ZEL_PRINTER", "ZEL_CLOCK", "ZEL_DRIVE", "ZEL_HOME"})
     unset += std::string(" -u ") + name;
   for (char letter = 'A'; letter <= 'Z'; ++letter) unset += std::string(" -u ZEL_DRIVE_") + letter;
   return unset;

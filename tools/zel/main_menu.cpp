@@ -203,15 +203,18 @@ bool MainMenu::choose_report(int16_t item) {
 void MainMenu::choose_series() {
   for (;;) {
     PullDown choice;
-    choice.top = pull_down_top + series_item + 1;
-    choice.left = static_cast<int16_t>(menu_item_column(bar_, reports_item) + 8);
+    choice.top = pull_down_top;
+    choice.left = static_cast<int16_t>(menu_item_column(bar_, reports_item) - 1);
     choice.title = " Print Series ";
     choice.items = series_items;
     choice.marks = &series_marks_;
     if (pull_down(choice) != PullDownEnd::chosen) return;
     SeriesFlags flags{};
     bool any = false;
-    for (int i = 0; i < series_reports; ++i) any = any || (flags[i] = series_marks_[i]);
+    for (int i = 0; i < series_reports; ++i) {
+      flags[i] = series_marks_[i];
+      any = any || flags[i];
+    }
     if (any) {
       start(launcher_.exprpt, series_arguments(date_.day, flags));
       return;
