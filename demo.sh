@@ -8,11 +8,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 source ./install_packages.sh
-install_packages cmake g++ make libncurses-dev libgtest-dev libgmock-dev
+install_packages cmake g++ make pkgconf libncurses-dev libgtest-dev libgmock-dev libcairo2-dev fonts-dejavu-core
 
 build=build/release
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" --target zel_layout >/dev/null
+cmake --build "$build" -j "$(nproc)" --target programs >/dev/null
 bin=$PWD/$build/bin
 
 # An installation made by an earlier run is used again as it is.
