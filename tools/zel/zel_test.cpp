@@ -207,6 +207,22 @@ TEST_F(Zel, ASeriesPrintsItsReportsInOrder) {
   EXPECT_EQ(printed().find("Expert Analysis Report"), std::string::npos);
 }
 
+TEST_F(Zel, EveryUtilityRunsAndTheSetUpKeepsACompleteFile) {
+  make_demo_installation();
+  std::string before = file_text(folder_ / "inst" / "SYSPARMS.IDX");
+  struct Case {
+    const char* command;
+    const char* keys;
+  };
+  for (const Case& c : {Case{"params", "<Esc>"}, Case{"messages", "<Enter>"}, Case{"holidays", "<Esc>"},
+                        Case{"colours", "<Esc>"}, Case{"setup", ""}}) {
+    ZelRun run = zel({c.command}, c.keys);
+    EXPECT_EQ(run.status, 0) << c.command << ": " << run.err << run.keys_ran_out;
+  }
+  // Every form left as it was rewrites the same settings.
+  EXPECT_EQ(file_text(folder_ / "inst" / "SYSPARMS.IDX"), before);
+}
+
 TEST_F(Zel, ClearErrors) {
   ZelRun run = zel({"expert"});
   EXPECT_EQ(run.status, 1);
