@@ -10,6 +10,7 @@
 #include "platform/headless_front_end.h"
 #include "platform/machine.h"
 #include "platform/printer_ports.h"
+#include "platform/replaced_file.h"
 #include "platform/screen_snapshot.h"
 #include "platform/terminal_front_end.h"
 #include "platform/video_service.h"
@@ -30,12 +31,10 @@ std::string& keys_left_file() {
 // started it; a script that ran out leaves the file empty.
 void write_keys_left() {
   std::optional<KeyScript> left = front_end().take_script_keys();
-  std::string text = left ? format_key_script(*left) : "";
-  std::FILE* out = std::fopen(keys_left_file().c_str(), "w");
-  bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  if (out && std::fclose(out) != 0) written = false;
-  if (!written)
-    std::fprintf(stderr, "ZEL_KEYS_LEFT: cannot write \"%s\"\n", keys_left_file().c_str());
+  std::string error;
+  if (!replace_file(keys_left_file(), left ? format_key_script(*left) : "", 0600, error)) {
+    std::fprintf(stderr, "ZEL_KEYS_LEFT: %s\n", error.c_str());
+  }
 }
 
 void finish() {
