@@ -28,6 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr unsigned readable_by_all = 0644;
+constexpr unsigned owner_only = 0600;
 
 bool copy_message_files(const Launcher& launcher, std::string& error) {
   for (const char* name : message_files) {
@@ -116,10 +117,23 @@ int run_init(const std::string& folder, bool force, const Launcher& launcher, st
     err << "zel init: " << error << "\n";
     return 1;
   }
-  // The set-up keeps a complete file; anew means without one.
-  if (existing_installation()) fs::remove(*host_path(parameters_file), failure);
+  // The set-up keeps a complete file; anew means without one. The old
+  // settings come back when the set-up fails.
+  std::vector<uint8_t> old_settings;
+  std::optional<std::string> old_path =
+      existing_installation() ? host_path(parameters_file) : std::nullopt;
+  if (old_path &&
+      (!read_host_file(*old_path, old_settings, error) || !fs::remove(*old_path, failure))) {
+    err << "zel init: cannot set " << *old_path
+        << " aside: " << (failure ? failure.message() : error) << "\n";
+    return 1;
+  }
   if (!run_first_time_setup(launcher, error) || !write_this_years_holidays(err)) {
     if (!error.empty()) err << "zel init: " << error << "\n";
+    std::string kept;
+    if (old_path && !replace_host_file(*old_path, old_settings, owner_only, kept)) {
+      err << "zel init: the old settings could not be put back: " << kept << "\n";
+    }
     return 1;
   }
   out << "Made an installation in " << shown << ":\n"

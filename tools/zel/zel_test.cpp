@@ -149,6 +149,14 @@ TEST_F(Zel, InitRefusesAnInstallationUnlessForcedAndKeepsTheData) {
   EXPECT_EQ(again.status, 1);
   EXPECT_NE(again.err.find("is already an installation"), std::string::npos) << again.err;
   EXPECT_EQ(fs::file_size(folder_ / "inst" / "SYSPARMS.IDX"), 100u);
+  // A set-up that fails puts the old settings back.
+  std::string damaged = file_text(folder_ / "inst" / "SYSPARMS.IDX");
+  launcher_.sysutil = "/bin/false";
+  ZelRun failed = zel({"init", "--force", "inst"});
+  launcher_.sysutil = ZEL_BUILD_BIN "/sysutil";
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.err.find("ended with status 1"), std::string::npos) << failed.err;
+  EXPECT_EQ(file_text(folder_ / "inst" / "SYSPARMS.IDX"), damaged);
   ZelRun forced = zel({"init", "--force", "inst"});
   ASSERT_EQ(forced.status, 0) << forced.err;
   EXPECT_EQ(fs::file_size(folder_ / "inst" / "SYSPARMS.IDX"), 512u);
