@@ -407,6 +407,11 @@ TEST_F(Zel, MainMenuWithoutDataSaysSo) {
             std::string::npos)
       << run.keys_ran_out;
   EXPECT_EQ(test_pc_row_text(19).substr(28, 27), "today: there is no data yet");
+  // F1 shows the help of the item highlighted, from ZEL.MSG.
+  run = zel({}, "<F1>");
+  EXPECT_NE(run.keys_ran_out.find("Press any key to exit help message."), std::string::npos)
+      << run.keys_ran_out;
+  EXPECT_NE(test_pc_row_text(5).find(" Reports "), std::string::npos);
 }
 
 }  // namespace
