@@ -12,6 +12,9 @@ source ./install_packages.sh
 install_packages cmake g++ make pkgconf libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux \
   clang libclang-rt-14-dev libcairo2-dev fonts-dejavu-core poppler-utils
 
+scratch=()
+trap 'rm -rf "${scratch[@]}"' EXIT
+
 build=build/test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON
 cmake --build "$build" -j "$(nproc)"
@@ -23,11 +26,30 @@ if command -v clang++ >/dev/null; then
   cmake -S . -B "$fuzz_build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON -DZEL_FUZZ=ON
   cmake --build "$fuzz_build" --target keyed_file_fuzz -j "$(nproc)"
   fuzz_corpus=$(mktemp -d)
-  trap 'rm -rf "$fuzz_corpus"' EXIT
+  scratch+=("$fuzz_corpus")
   cp files/fuzz_corpus/*.bin "$fuzz_corpus"
   "$fuzz_build/files/keyed_file_fuzz" "$fuzz_corpus" -runs=3000 -seed=1 -max_len=6000 \
     -artifact_prefix="$fuzz_build/"
 fi
 
-# Last, so that its summary closes the output.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# Last, so that its summary closes the output. The tests must touch only
+# their own files: they run with a home holding a shell history and with
+# ZEL_SCREEN and ZEL_SCREEN_LOG naming files, and all three must come out as
+# they went in.
+canary=$(mktemp -d)
+scratch+=("$canary")
+mkdir "$canary/home" "$canary/before"
+printf 'echo canary history\n' > "$canary/home/.bash_history"
+printf 'canary screen\n' > "$canary/screen.txt"
+printf 'canary screen log\n' > "$canary/screen.log"
+cp "$canary/home/.bash_history" "$canary/screen.txt" "$canary/screen.log" "$canary/before/"
+status=0
+HOME="$canary/home" ZEL_SCREEN="$canary/screen.txt" ZEL_SCREEN_LOG="$canary/screen.log" \
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || status=$?
+for f in home/.bash_history screen.txt screen.log; do
+  if ! cmp -s "$canary/$f" "$canary/before/$(basename "$f")"; then
+    echo "test.sh: the tests changed a file of the caller's: $f" >&2
+    status=1
+  fi
+done
+exit "$status"
