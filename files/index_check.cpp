@@ -9,6 +9,7 @@
 #include "files/index_header.h"
 #include "files/index_node.h"
 #include "platform/dos_files.h"
+#include "platform/file_locks.h"
 
 namespace {
 
@@ -246,6 +247,11 @@ std::vector<std::string> check_index(int16_t handle) {
 std::vector<std::string> check_index_file(const char* dos_name) {
   int16_t handle = dos_open(dos_name, DosAccess::read_only);
   if (handle < 0) return {std::string("cannot open ") + dos_name};
+  if (!lock_file(handle, FileLock::shared, lock_wait_milliseconds)) {
+    std::string holder = lock_holder_text(lock_holder(handle));
+    dos_close(handle);
+    return {"locked by " + holder + ", which is changing it; not checked"};
+  }
   std::vector<std::string> problems = check_index(handle);
   dos_close(handle);
   return problems;

@@ -20,5 +20,6 @@
 
 // Checks the .IDX file open at `handle`.
 std::vector<std::string> check_index(int16_t handle);
-// Opens the .IDX file of that DOS name for reading and checks it.
+// Opens the .IDX file of that DOS name for reading and checks it under a
+// shared lock, so that no change is under way meanwhile.
 std::vector<std::string> check_index_file(const char* dos_name);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "files/change_journal.h"
 #include "platform/clock.h"
 #include "platform/dos_files.h"
 
@@ -47,7 +48,9 @@ bool read_index_header(const KeyedFile& file, uint8_t* header) {
   return read_block(file.index_handle, 1, header) >= 0;
 }
 
-void write_index_header(const KeyedFile& file, const uint8_t* header) { write_block(file.index_handle, 1, header); }
+void write_index_header(KeyedFile& file, const uint8_t* header) {
+  journaled_write(file, PairPart::index, 1, header);
+}
 
 int16_t load_index_header(KeyedFile& file) {
   uint8_t header[block_size];
@@ -62,6 +65,16 @@ int16_t load_index_header(KeyedFile& file) {
   for (int k = 0; k < index_count; ++k) file.roots[k] = get_u16(header, header_roots + 2 * k);
   file.header_loaded = true;
   return 1;
+}
+
+void read_index_roots(KeyedFile& file) {
+  uint8_t header[block_size];
+  read_index_header(file, header);
+  bool signed_header =
+      std::memcmp(header + header_signature, index_signature, sizeof index_signature) == 0;
+  for (int k = 0; k < index_count; ++k)
+    file.roots[k] = signed_header ? get_u16(header, header_roots + 2 * k) : 0;
+  file.header_loaded = true;
 }
 
 void set_index_root(KeyedFile& file, int16_t key_number, int16_t block) {
@@ -119,7 +132,7 @@ int16_t alloc_index_block(KeyedFile& file) {
   }
   write_index_header(file, header);
   uint8_t zeros[block_size] = {};
-  write_block(file.index_handle, block, zeros);
+  journaled_write(file, PairPart::index, block, zeros);
   return block;
 }
 
@@ -128,7 +141,7 @@ void free_index_block(KeyedFile& file, int16_t block) {
   read_index_header(file, header);
   uint8_t bytes[block_size] = {};
   put_s16(bytes, 0, get_u16(header, header_free_block));
-  write_block(file.index_handle, block, bytes);
+  journaled_write(file, PairPart::index, block, bytes);
   put_s16(header, header_free_block, block);
   write_index_header(file, header);
 }
@@ -169,6 +182,7 @@ void read_data_record(const KeyedFile& file, int16_t record, uint8_t* buffer, in
   if (record >= 1) read_block(file.data_handle, record, buffer, length);
 }
 
-void write_data_record(const KeyedFile& file, int16_t record, const uint8_t* buffer, int16_t length) {
-  if (record >= 1 && record_length_ok(length)) write_block(file.data_handle, record, buffer, length);
+void write_data_record(KeyedFile& file, int16_t record, const uint8_t* buffer, int16_t length) {
+  if (record >= 1 && record_length_ok(length))
+    journaled_write(file, PairPart::data, record, buffer, length);
 }

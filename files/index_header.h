@@ -36,12 +36,16 @@ extern const uint8_t index_signature[6];
 
 // Reads block 1 (zeros where the file is short); false when unreadable.
 bool read_index_header(const KeyedFile& file, uint8_t* header);
-void write_index_header(const KeyedFile& file, const uint8_t* header);
+// Writes block 1 (journaled within a change, as every write of the pair is).
+void write_index_header(KeyedFile& file, const uint8_t* header);
 
 // Reads block 1; without the signature builds a new header (counters 2, 0,
 // 1, 0, no roots, today's date as creation date); stamps today's date and
 // the time; writes it back; copies the roots into memory. Returns 1.
 int16_t load_index_header(KeyedFile& file);
+// Copies the roots of block 1 into memory without writing anything (all 0
+// when block 1 has no signature) and sets the loaded flag.
+void read_index_roots(KeyedFile& file);
 
 // Stores a new root of index `key_number` in memory and in block 1.
 void set_index_root(KeyedFile& file, int16_t key_number, int16_t block);
@@ -68,4 +72,4 @@ void free_data_record(KeyedFile& file, int16_t record, int16_t length);
 // Reads record `record` of `length` bytes into `buffer` (zeros where the
 // file is short, nothing for a record number below 1).
 void read_data_record(const KeyedFile& file, int16_t record, uint8_t* buffer, int16_t length);
-void write_data_record(const KeyedFile& file, int16_t record, const uint8_t* buffer, int16_t length);
+void write_data_record(KeyedFile& file, int16_t record, const uint8_t* buffer, int16_t length);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "files/change_journal.h"
 #include "files/index_header.h"
 #include "files/index_search.h"
 
@@ -631,14 +632,14 @@ void commit(Plan& plan) {
   for (const Image& image : plan.images) {
     if (!image.dirty || image.removed) continue;
     serialize(image, node, resolve);
-    write_block(file.index_handle, resolve(image.block), node);
+    journaled_write(file, PairPart::index, resolve(image.block), node);
   }
   for (const Patch& patch : plan.patches) {
     if (std::find(plan.freed.begin(), plan.freed.end(), patch.block) != plan.freed.end()) continue;
     std::memset(node, 0, block_size);
     if (read_block(file.index_handle, patch.block, node) < 0) continue;
     put_s16(node, patch.offset, resolve(patch.value));
-    write_block(file.index_handle, patch.block, node);
+    journaled_write(file, PairPart::index, patch.block, node);
   }
   for (int16_t block : plan.freed) free_index_block(file, block);
   if (plan.root != file.roots[plan.key_number]) set_index_root(file, plan.key_number, resolve(plan.root));
@@ -689,7 +690,7 @@ int16_t index_insert(KeyedFile& file, const char* key, int16_t record, int16_t k
   if (search.damaged) return -1;
   if (node_has_room(file.node, static_cast<int>(std::strlen(key)))) {
     node_insert(file.node, search.position, key, record);
-    write_block(file.index_handle, search.leaf, file.node);
+    journaled_write(file, PairPart::index, search.leaf, file.node);
     return 0;
   }
   Plan plan = start_plan(file, key_number);

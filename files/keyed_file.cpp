@@ -3,44 +3,15 @@
 #include <cstring>
 #include <string>
 
+#include "files/change_journal.h"
 #include "files/index_file.h"
 #include "files/index_header.h"
+#include "files/pair_access.h"
 #include "platform/dos_files.h"
 
 KeyedFile keyed_file;
 
 namespace {
-
-constexpr unsigned new_file_permission = 0644;
-
-// Opens a file for reading and writing, or creates it as one zero block.
-int16_t open_or_create(const std::string& name) {
-  int16_t handle = dos_open(name.c_str(), DosAccess::read_write);
-  if (handle >= 0) return handle;
-  handle = dos_create(name.c_str(), new_file_permission);
-  if (handle < 0) return handle;
-  uint8_t zeros[block_size] = {};
-  write_block(handle, 1, zeros);
-  return handle;
-}
-
-void open_pair(KeyedFile& file) {
-  std::string base = file.base_name;
-  file.data_handle = open_or_create(base + ".DAT");
-  file.index_handle = open_or_create(base + ".IDX");
-}
-
-void close_pair(KeyedFile& file) {
-  if (file.data_handle >= 0) dos_close(file.data_handle);
-  if (file.index_handle >= 0) dos_close(file.index_handle);
-  file.data_handle = -1;
-  file.index_handle = -1;
-}
-
-void reopen_pair(KeyedFile& file) {
-  close_pair(file);
-  open_pair(file);
-}
 
 struct Fields {
   int16_t n;
@@ -86,13 +57,51 @@ void read_fields(const KeyedFile& file, int16_t record, const Fields& fields) {
   gather(fields, bytes);
 }
 
-int16_t open_op(KeyedFile& file, const char* name) {
+// Block 1 without the signature gets a new header, and a new pair its two
+// zero blocks, as one change; an empty file of such a pair (made by an
+// opening that was cut short) gets its zero block too.
+bool header_needs_change(KeyedFile& file) {
+  if (file.data_created || file.index_created) return true;
+  uint8_t header[block_size];
+  read_index_header(file, header);
+  return std::memcmp(header + header_signature, index_signature, sizeof index_signature) != 0;
+}
+
+void load_header_on_open(KeyedFile& file) {
+  if (file.read_only) {
+    read_index_roots(file);
+    return;
+  }
+  if (!header_needs_change(file)) {
+    load_index_header(file);  // the stamp, written under the shared lock
+    return;
+  }
+  if (!begin_change(file)) {
+    read_index_roots(file);
+    return;
+  }
+  static const uint8_t zeros[block_size] = {};
+  if (dos_seek(file.data_handle, 0, DosSeek::from_end) == 0)
+    journaled_write(file, PairPart::data, 1, zeros);
+  if (dos_seek(file.index_handle, 0, DosSeek::from_end) == 0)
+    journaled_write(file, PairPart::index, 1, zeros);
+  file.data_created = file.index_created = false;
+  load_index_header(file);
+  if (!end_change(file)) read_index_roots(file);
+}
+
+int16_t open_op(KeyedFile& file, const char* name, PairAccess access) {
   close_pair(file);
   std::memset(file.base_name, 0, base_name_size);
   std::strncpy(file.base_name, name, base_name_size - 1);
-  open_pair(file);
   drop_current_leaf(file);
-  load_index_header(file);
+  int16_t opened = open_pair(file, access);
+  if (opened < 0 || file.index_handle < 0) {
+    std::memset(file.roots, 0, sizeof file.roots);
+    file.header_loaded = true;
+    return opened;
+  }
+  load_header_on_open(file);
   return file.data_handle;
 }
 
@@ -108,25 +117,30 @@ int16_t walk_op(KeyedFile& file, char letter, char* key, const Fields& fields) {
   return entry.record;
 }
 
+// The empty root leaf a search makes on an index without a root is a
+// change of its own; a read-only pair reads as empty instead.
+bool make_root(KeyedFile& file) {
+  if (file.roots[0] != 0) return true;
+  if (file.read_only || !begin_change(file)) return false;
+  IndexSearch search;
+  index_search(file, "", 0, search);
+  end_change(file);
+  return file.roots[0] != 0;
+}
+
 int16_t get_op(KeyedFile& file, const char* key, const Fields& fields) {
+  if (!make_root(file)) return 0;
   IndexSearch search;
   if (!index_search(file, key, 0, search)) return 0;
   read_fields(file, search.record, fields);
   return 1;
 }
 
-int16_t store_op(KeyedFile& file, const char* key, const Fields& fields) {
-  if (key[0] == 0) {
-    reopen_pair(file);
-    return 0;
-  }
+int16_t store_change(KeyedFile& file, const char* key, const Fields& fields) {
   int16_t record = 0;
   int16_t present = index_insert_check(file, key, 0, record);
   if (present == 0) record = alloc_data_record(file, fields.length);
-  if (present < 0 || record < 1) {
-    reopen_pair(file);
-    return -1;
-  }
+  if (present < 0 || record < 1) return -1;
   uint8_t bytes[block_size] = {};
   if (present == 1) read_data_record(file, record, bytes, fields.length);
   scatter(fields, bytes);
@@ -135,15 +149,42 @@ int16_t store_op(KeyedFile& file, const char* key, const Fields& fields) {
     free_data_record(file, record, fields.length);
     present = -1;
   }
+  return present;
+}
+
+// Store and Delete end by opening the pair again; why the change was not
+// made stays told.
+void reopen_after_change(KeyedFile& file) {
+  KeyedTrouble trouble = file.trouble;
+  LockHolder holder = file.holder;
   reopen_pair(file);
+  if (file.trouble == KeyedTrouble::none) {
+    file.trouble = trouble;
+    file.holder = holder;
+  }
+}
+
+int16_t store_op(KeyedFile& file, const char* key, const Fields& fields) {
+  int16_t present = -1;
+  if (key[0] == 0) {
+    present = 0;
+  } else if (begin_change(file)) {
+    present = store_change(file, key, fields);
+    if (!end_change(file)) present = -1;
+  }
+  reopen_after_change(file);
   return present;
 }
 
 int16_t delete_op(KeyedFile& file, const char* key, const Fields& fields) {
-  int16_t record = 0;
-  int16_t found = index_delete(file, key, 0, record);
-  if (found == 1) free_data_record(file, record, fields.length);
-  reopen_pair(file);
+  int16_t found = -1;
+  if (begin_change(file)) {
+    int16_t record = 0;
+    found = index_delete(file, key, 0, record);
+    if (found == 1) free_data_record(file, record, fields.length);
+    if (!end_change(file)) found = -1;
+  }
+  reopen_after_change(file);
   return found;
 }
 
@@ -155,13 +196,14 @@ int16_t keyed_op(const char* operation, char* key, int16_t n, char* const* field
   char letter = operation[0];
   Fields fields{n, field_buffers, field_bounds, field_map, record_length};
   KeyedFile& file = keyed_file;
-  if (letter == 'O') return open_op(file, key);
+  if (letter == 'O') return open_op(file, key, PairAccess::update);
   if (letter == 'C') {
     close_pair(file);
     return 0;
   }
   if (std::strchr("FLNPGSD", letter) == nullptr || letter == 0) return 0;
   if (!file.header_loaded) load_index_header(file);
+  if (!pair_locked(file)) return letter == 'S' || letter == 'D' ? -1 : 0;
   switch (letter) {
     case 'G':
       return get_op(file, key, fields);
@@ -172,4 +214,8 @@ int16_t keyed_op(const char* operation, char* key, int16_t n, char* const* field
     default:
       return walk_op(file, letter, key, fields);
   }
+}
+
+int16_t keyed_open_for_reading(const char* base_name) {
+  return open_op(keyed_file, base_name, PairAccess::read);
 }

@@ -8,18 +8,47 @@
 // which has no header; a new .DAT file is 512 zero bytes. Field f of a record
 // occupies bytes field_bounds[f] up to field_bounds[f + 1].
 //
+// Between processes the pair is guarded by locks on its .IDX file
+// (pair_access.h): an open pair holds a shared lock, and every change (Store,
+// Delete, the first root, a new header) an exclusive one, with a rollback
+// journal beside the pair (change_journal.h), so that a change cut short
+// leaves the pair as it was before it.
+//
 // This is the chief header of the keyed record files.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "files/blocks.h"
 #include "files/index_node.h"
+#include "platform/file_locks.h"
 
 constexpr int index_count = 40;       // independent indexes in one .IDX file
 constexpr int base_name_size = 30;    // base name: up to 29 characters
 // A key buffer must hold the longest key and its terminator.
 constexpr int key_buffer_size = max_key_length + 1;
+
+// Why the last Open, Get, Store or Delete did nothing, for messages.
+enum class KeyedTrouble {
+  none,
+  locked,         // another process held the pair's lock for the whole wait
+  read_only,      // a change of a pair opened for reading only
+  journal_left,   // a change cut short waits to be rolled back, and the files cannot be written
+  change_failed,  // a write of the change failed; the change was rolled back
+};
+
+// A change under way: the sizes of the two files before it, the journal
+// (change_journal.h) and the blocks whose old bytes it holds.
+struct PairChange {
+  bool active = false;
+  bool failed = false;
+  int16_t journal = -1;
+  int32_t data_size = 0;
+  int32_t index_size = 0;
+  std::vector<int32_t> saved_data_blocks;
+  std::vector<int32_t> saved_index_blocks;
+};
 
 struct KeyedFile {
   char base_name[base_name_size] = {};
@@ -27,6 +56,13 @@ struct KeyedFile {
   int16_t index_handle = -1;
   int16_t roots[index_count] = {};
   bool header_loaded = false;
+  bool read_only = false;                            // opened for reading: nothing is written
+  bool locked = false;                               // holds its lock on the .IDX
+  bool data_created = false, index_created = false;  // by the last opening, still empty
+  int lock_wait = lock_wait_milliseconds;
+  KeyedTrouble trouble = KeyedTrouble::none;
+  LockHolder holder;  // with `locked`: who held the lock, when known
+  PairChange change;
   // The current leaf of the last descent or walk, the position in it, and the
   // search path (block and position per level from the root, index 0).
   uint8_t node[block_size] = {};
@@ -41,8 +77,11 @@ extern KeyedFile keyed_file;
 
 // Runs one operation on `keyed_file`:
 //   "O" open base name `key` (.DAT then .IDX, each created as 512 zero bytes
-//       when missing, mode 0644) and load and stamp the .IDX header -> the
-//       .DAT handle, negative when it can be neither opened nor created
+//       when missing, mode 0644; read-only when they can only be read) and
+//       load and stamp the .IDX header (not when read-only) -> the .DAT
+//       handle, negative when it can be neither opened nor created, or
+//       keyed_locked (with keyed_file.trouble) when the pair is locked or
+//       waits for a rollback it cannot have
 //   "C" close both files -> 0
 //   "F" "L" "N" "P" first, last, next, previous key -> its record number,
 //       with the key copied into `key` and the fields gathered; 0 at the ends
@@ -50,10 +89,11 @@ extern KeyedFile keyed_file;
 //   "G" get the record of `key` -> 1 found (fields gathered), 0 absent
 //   "S" store the fields under `key` -> 1 key present (only the listed fields
 //       rewritten), 0 added (a new zero record), -1 not stored because the
-//       index or the record numbers are full, the index is damaged or the
-//       key is over 228 bytes; an empty key stores nothing
+//       index or the record numbers are full, the index is damaged, the
+//       key is over 228 bytes, or keyed_file.trouble says why; an empty key
+//       stores nothing
 //   "D" delete `key` and free its record -> 1 removed, 0 absent, -1 not done
-//       (index full or damaged)
+//       (index full or damaged, or keyed_file.trouble)
 // Store and Delete close both files and open them again, without loading
 // the header again.
 // Any other letter does nothing and returns 0. Field buffer i (i = 1 ... n)
@@ -67,3 +107,11 @@ extern KeyedFile keyed_file;
 // field_buffers have entries 1 ... n, field_bounds every entry they name.
 int16_t keyed_op(const char* operation, char* key, int16_t n, char* const* field_buffers,
                  const int16_t* field_bounds, const int16_t* field_map, int16_t record_length);
+
+// The result of an Open that found the pair locked (DOS's "lock violation").
+constexpr int16_t keyed_locked = -33;
+
+// Open as "O" does, but for reading only: the files are opened read-only
+// and nothing is written, not even the opening stamp; the one write is the
+// rollback of a change cut short, done when the files can be written.
+int16_t keyed_open_for_reading(const char* base_name);

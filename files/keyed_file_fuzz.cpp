@@ -26,10 +26,12 @@ struct Fields {
   char* buffers[9] = {nullptr, text[0], text[1], text[2], text[3], text[4], text[5], text[6], text[7]};
 };
 
-// Drive F, mapped again on every run (tests reset the drive map).
+// Drive F, mapped again on every run (tests reset the drive map). Commits
+// need not wait for the disk.
 const TestFolder& folder() {
   static TestFolder folder("fuzz");
   set_drive_folder('F', folder.path().string());
+  set_disk_commits(false);
   return folder;
 }
 

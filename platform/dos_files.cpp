@@ -386,3 +386,48 @@ int16_t dos_find_first(const char* dos_name, uint16_t attributes) {
   closedir(listing);
   return found ? 0 : 2;
 }
+
+int16_t dos_create_new(const char* dos_name, unsigned permission) {
+  return open_host(dos_name, O_RDWR | O_CREAT | O_EXCL, permission);
+}
+
+namespace {
+
+bool commits_reach_disk = true;
+
+}  // namespace
+
+void set_disk_commits(bool on) { commits_reach_disk = on; }
+
+int16_t dos_commit(int16_t handle) {
+  int host = host_of(handle);
+  if (host < 0) return dos_invalid_handle;
+  if (!commits_reach_disk) return 0;
+  return fdatasync(host) == 0 ? 0 : dos_general_failure;
+}
+
+int16_t dos_commit_folder(const char* dos_name) {
+  std::optional<Translated> where = translate(dos_name ? dos_name : "");
+  if (!where) return dos_path_not_found;
+  if (!commits_reach_disk) return 0;
+  int folder = open(where->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return dos_error(errno, where->folder);
+  int synced = fsync(folder);
+  close(folder);
+  return synced == 0 ? 0 : dos_general_failure;
+}
+
+int16_t dos_set_size(int16_t handle, int32_t size) {
+  int host = host_of(handle);
+  if (host < 0) return dos_invalid_handle;
+  if (size < 0) return dos_general_failure;
+  return ftruncate(host, size) == 0 ? 0 : dos_error(errno, "");
+}
+
+bool dos_handle_writable(int16_t handle) {
+  int host = host_of(handle);
+  int flags = host < 0 ? -1 : fcntl(host, F_GETFL);
+  return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
+int dos_host_descriptor(int16_t handle) { return host_of(handle); }

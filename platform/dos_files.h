@@ -72,3 +72,25 @@ int16_t dos_delete(const char* dos_name);
 // wildcards * and ?, "X.*" also matches "X"), 2 when its folder exists but
 // no entry matches, 3 when the folder does not exist.
 int16_t dos_find_first(const char* dos_name, uint16_t attributes);
+
+// Creates the file only when no entry of that name exists (DOS "create new
+// file"), open for reading and writing: dos_access_denied when one exists.
+int16_t dos_create_new(const char* dos_name, unsigned permission);
+// Writes the file's data through to the disk (DOS "commit file"); 0 or a
+// negative error.
+int16_t dos_commit(int16_t handle);
+// Commits the folder that holds the file of that DOS name, so that a file
+// created or deleted in it stays so.
+int16_t dos_commit_folder(const char* dos_name);
+// Whether the commits wait for the disk (they do unless turned off). Tests
+// turn them off: they need no safety against a power cut, and the order of
+// the writes, which is what survives a killed process, stays the same.
+void set_disk_commits(bool on);
+// Cuts the file to `size` bytes, or extends it with zeros; 0 or a negative
+// error.
+int16_t dos_set_size(int16_t handle, int32_t size);
+// Whether the handle's file can be written through it.
+bool dos_handle_writable(int16_t handle);
+// The host descriptor behind a handle, -1 when none is open: for the
+// platform's file locks, which work on host descriptors.
+int dos_host_descriptor(int16_t handle);

@@ -2,7 +2,8 @@
 // caller's environment are cleared before any test runs, so a test sees only
 // the settings it sets itself and never writes the files a caller's
 // ZEL_SCREEN or ZEL_SCREEN_LOG name. Programs the tests start inherit the
-// cleared environment.
+// cleared environment. File commits do not wait for the disk (the tests
+// need no safety against a power cut).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/dos_files.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ void clear_platform_settings() {
 
 int main(int argc, char** argv) {
   clear_platform_settings();
+  set_disk_commits(false);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

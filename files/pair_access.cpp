@@ -1,0 +1,169 @@
+#include "files/pair_access.h"
+
+#include <string>
+
+#include "files/change_journal.h"
+#include "files/index_header.h"
+#include "files/index_search.h"
+#include "platform/dos_files.h"
+
+namespace {
+
+constexpr unsigned new_file_permission = 0644;
+
+// Opens one file of the pair. For an update: read and write, else a new
+// file (only when no other process made it meanwhile), else read-only.
+int16_t open_file(const std::string& name, PairAccess access, bool& read_only, bool& created) {
+  created = false;
+  if (access == PairAccess::read) {
+    read_only = true;
+    return dos_open(name.c_str(), DosAccess::read_only);
+  }
+  int16_t handle = dos_open(name.c_str(), DosAccess::read_write);
+  if (handle >= 0) return handle;
+  int16_t refused = handle;
+  if (handle != dos_access_denied) {
+    handle = dos_create_new(name.c_str(), new_file_permission);
+    if (handle >= 0) {
+      created = true;
+      return handle;
+    }
+    handle = dos_open(name.c_str(), DosAccess::read_write);
+    if (handle >= 0) return handle;
+    if (handle == dos_file_not_found || handle == dos_path_not_found) return refused;
+  }
+  handle = dos_open(name.c_str(), DosAccess::read_only);
+  if (handle < 0) return refused;
+  read_only = true;
+  return handle;
+}
+
+void open_files(KeyedFile& file, PairAccess access) {
+  std::string base = file.base_name;
+  bool read_only = false;
+  file.data_handle = open_file(base + ".DAT", access, read_only, file.data_created);
+  file.index_handle = open_file(base + ".IDX", access, read_only, file.index_created);
+  file.read_only = read_only;
+}
+
+void note_holder(KeyedFile& file) {
+  file.trouble = KeyedTrouble::locked;
+  file.holder = lock_holder(file.index_handle);
+}
+
+// Rolls back a journal left by a change cut short, under the exclusive
+// lock; the pair then goes back to the shared lock. Read-only handles are
+// opened again for writing for the rollback, when the files allow it.
+bool settle_journal(KeyedFile& file, PairAccess access) {
+  if (!journal_exists(file.base_name)) return true;
+  unlock_file(file.index_handle);
+  file.locked = false;
+  if (file.read_only) {
+    close_pair(file);
+    open_files(file, PairAccess::update);
+    if (file.read_only) {
+      file.trouble = KeyedTrouble::journal_left;
+      return false;
+    }
+  }
+  if (!lock_file(file.index_handle, FileLock::exclusive, file.lock_wait)) {
+    note_holder(file);
+    return false;
+  }
+  file.locked = true;
+  if (!roll_back_journal(file)) {
+    file.trouble = KeyedTrouble::journal_left;
+    return false;
+  }
+  if (access == PairAccess::read) {
+    close_pair(file);
+    open_files(file, PairAccess::read);
+    if (!lock_file(file.index_handle, FileLock::shared, file.lock_wait)) {
+      note_holder(file);
+      return false;
+    }
+    file.locked = true;
+    return true;
+  }
+  return lock_file(file.index_handle, FileLock::shared, 0);
+}
+
+}  // namespace
+
+int16_t open_pair(KeyedFile& file, PairAccess access) {
+  file.trouble = KeyedTrouble::none;
+  open_files(file, access);
+  if (file.data_handle < 0 || file.index_handle < 0) return file.data_handle;
+  if (!lock_file(file.index_handle, FileLock::shared, file.lock_wait)) {
+    note_holder(file);
+    close_pair(file);
+    return keyed_locked;
+  }
+  file.locked = true;
+  if (!settle_journal(file, access)) {
+    close_pair(file);
+    return keyed_locked;
+  }
+  return file.data_handle;
+}
+
+void close_pair(KeyedFile& file) {
+  if (file.data_handle >= 0) dos_close(file.data_handle);
+  if (file.index_handle >= 0) dos_close(file.index_handle);
+  file.data_handle = -1;
+  file.index_handle = -1;
+  file.locked = false;
+}
+
+void reopen_pair(KeyedFile& file) {
+  bool read_only = file.read_only;
+  close_pair(file);
+  if (open_pair(file, read_only ? PairAccess::read : PairAccess::update) >= 0)
+    read_index_roots(file);
+}
+
+bool pair_locked(KeyedFile& file) {
+  if (file.index_handle < 0) return false;
+  if (file.locked) return true;
+  if (!lock_file(file.index_handle, FileLock::shared, file.lock_wait)) {
+    note_holder(file);
+    return false;
+  }
+  file.locked = true;
+  read_index_roots(file);
+  return true;
+}
+
+bool begin_change(KeyedFile& file) {
+  file.trouble = KeyedTrouble::none;
+  if (file.read_only || file.data_handle < 0 || file.index_handle < 0) {
+    file.trouble = KeyedTrouble::read_only;
+    return false;
+  }
+  unlock_file(file.index_handle);
+  file.locked = false;
+  if (!lock_file(file.index_handle, FileLock::exclusive, file.lock_wait)) {
+    note_holder(file);
+    return false;
+  }
+  file.locked = true;
+  if (journal_exists(file.base_name) && !roll_back_journal(file)) {
+    file.trouble = KeyedTrouble::journal_left;
+    lock_file(file.index_handle, FileLock::shared, 0);
+    return false;
+  }
+  if (file.header_loaded) read_index_roots(file);
+  start_journal(file);
+  return true;
+}
+
+bool end_change(KeyedFile& file) {
+  bool done = finish_journal(file);
+  if (!done) {
+    file.trouble = KeyedTrouble::change_failed;
+    read_index_roots(file);
+    drop_current_leaf(file);
+  }
+  lock_file(file.index_handle, FileLock::shared, 0);
+  return done;
+}
