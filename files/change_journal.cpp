@@ -166,7 +166,10 @@ void end_change(KeyedFile& file) {
 std::string journal_name(const char* base_name) { return std::string(base_name) + ".JNL"; }
 
 bool journal_exists(const char* base_name) {
-  return dos_find_first(journal_name(base_name).c_str(), 0) == 0;
+  int16_t journal = dos_open(journal_name(base_name).c_str(), DosAccess::read_only);
+  if (journal < 0) return journal != dos_file_not_found && journal != dos_path_not_found;
+  dos_close(journal);
+  return true;
 }
 
 void start_journal(KeyedFile& file) {

@@ -1,5 +1,7 @@
 #include "files/pair_access.h"
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "files/change_journal.h"
@@ -51,6 +53,36 @@ void note_holder(KeyedFile& file) {
   file.holder = lock_holder(file.index_handle);
 }
 
+bool pair_is_current(const KeyedFile& file) {
+  std::string base = file.base_name;
+  return dos_names_open_file((base + ".DAT").c_str(), file.data_handle) &&
+         dos_names_open_file((base + ".IDX").c_str(), file.index_handle);
+}
+
+// Takes the lock of `kind` on the .IDX, waiting up to file.lock_wait. When
+// a file of the pair was renamed over meanwhile (by a rebuild), the lock
+// guards a file no longer in use: the pair is opened anew and locked again.
+bool take_lock(KeyedFile& file, FileLock kind) {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(file.lock_wait);
+  for (;;) {
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (!lock_file(file.index_handle, kind, static_cast<int>(std::max<int64_t>(left, 0)))) {
+      note_holder(file);
+      return false;
+    }
+    if (pair_is_current(file)) {
+      file.locked = true;
+      return true;
+    }
+    PairAccess access = file.read_only ? PairAccess::read : PairAccess::update;
+    close_pair(file);
+    open_files(file, access);
+    if (file.data_handle < 0 || file.index_handle < 0) return false;
+  }
+}
+
 // Rolls back a journal left by a change cut short, under the exclusive
 // lock; the pair then goes back to the shared lock. Read-only handles are
 // opened again for writing for the rollback, when the files allow it.
@@ -66,11 +98,7 @@ bool settle_journal(KeyedFile& file, PairAccess access) {
       return false;
     }
   }
-  if (!lock_file(file.index_handle, FileLock::exclusive, file.lock_wait)) {
-    note_holder(file);
-    return false;
-  }
-  file.locked = true;
+  if (!take_lock(file, FileLock::exclusive)) return false;
   if (!roll_back_journal(file)) {
     file.trouble = KeyedTrouble::journal_left;
     return false;
@@ -78,12 +106,7 @@ bool settle_journal(KeyedFile& file, PairAccess access) {
   if (access == PairAccess::read) {
     close_pair(file);
     open_files(file, PairAccess::read);
-    if (!lock_file(file.index_handle, FileLock::shared, file.lock_wait)) {
-      note_holder(file);
-      return false;
-    }
-    file.locked = true;
-    return true;
+    return take_lock(file, FileLock::shared);
   }
   return lock_file(file.index_handle, FileLock::shared, 0);
 }
@@ -94,12 +117,10 @@ int16_t open_pair(KeyedFile& file, PairAccess access) {
   file.trouble = KeyedTrouble::none;
   open_files(file, access);
   if (file.data_handle < 0 || file.index_handle < 0) return file.data_handle;
-  if (!lock_file(file.index_handle, FileLock::shared, file.lock_wait)) {
-    note_holder(file);
+  if (!take_lock(file, FileLock::shared)) {
     close_pair(file);
-    return keyed_locked;
+    return file.trouble == KeyedTrouble::locked ? keyed_locked : file.data_handle;
   }
-  file.locked = true;
   if (!settle_journal(file, access)) {
     close_pair(file);
     return keyed_locked;
@@ -125,11 +146,7 @@ void reopen_pair(KeyedFile& file) {
 bool pair_locked(KeyedFile& file) {
   if (file.index_handle < 0) return false;
   if (file.locked) return true;
-  if (!lock_file(file.index_handle, FileLock::shared, file.lock_wait)) {
-    note_holder(file);
-    return false;
-  }
-  file.locked = true;
+  if (!take_lock(file, FileLock::shared)) return false;
   read_index_roots(file);
   return true;
 }
@@ -142,11 +159,7 @@ bool begin_change(KeyedFile& file) {
   }
   unlock_file(file.index_handle);
   file.locked = false;
-  if (!lock_file(file.index_handle, FileLock::exclusive, file.lock_wait)) {
-    note_holder(file);
-    return false;
-  }
-  file.locked = true;
+  if (!take_lock(file, FileLock::exclusive)) return false;
   if (journal_exists(file.base_name) && !roll_back_journal(file)) {
     file.trouble = KeyedTrouble::journal_left;
     lock_file(file.index_handle, FileLock::shared, 0);

@@ -84,6 +84,22 @@ TEST_F(PairLocks, AChangeSeesWhatAnotherProcessChangedMeanwhile) {
   EXPECT_TRUE(problems().empty());
 }
 
+TEST_F(PairLocks, AChangeFollowsAPairRenamedIntoPlace) {
+  ASSERT_GT(open("C:\\NEW"), 0);
+  for (const char* k : {"XX", "YY"}) store(k, k);
+  op("C", "");
+  ASSERT_GT(open(), 0);
+  // Another process renames a new pair over this one's files (as a rebuild
+  // does) while this one waits for its change.
+  unlock_file(keyed_file.index_handle);
+  std::filesystem::rename(folder / "NEW.IDX", folder / "LIST.IDX");
+  std::filesystem::rename(folder / "NEW.DAT", folder / "LIST.DAT");
+  EXPECT_EQ(store("ZZ", "z"), 0);
+  EXPECT_EQ(walk().size(), 3u);  // XX, YY and ZZ: the change went into the new pair
+  EXPECT_EQ(op("G", "AA"), 0);
+  EXPECT_TRUE(problems().empty());
+}
+
 TEST_F(PairLocks, OpeningForReadingWritesNothing) {
   auto before = pair_bytes();
   test_pc_set_clock(2001, 1, 1, 1, 1, 1);

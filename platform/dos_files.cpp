@@ -387,10 +387,6 @@ int16_t dos_find_first(const char* dos_name, uint16_t attributes) {
   return found ? 0 : 2;
 }
 
-int16_t dos_create_new(const char* dos_name, unsigned permission) {
-  return open_host(dos_name, O_RDWR | O_CREAT | O_EXCL, permission);
-}
-
 namespace {
 
 bool commits_reach_disk = true;
@@ -400,10 +396,10 @@ bool commits_reach_disk = true;
 void set_disk_commits(bool on) { commits_reach_disk = on; }
 
 int16_t dos_commit(int16_t handle) {
-  int host = host_of(handle);
-  if (host < 0) return dos_invalid_handle;
+  OpenFile* file = file_of(handle);
+  if (!file) return dos_invalid_handle;
   if (!commits_reach_disk) return 0;
-  return fdatasync(host) == 0 ? 0 : dos_general_failure;
+  return fdatasync(file->host) == 0 ? 0 : dos_general_failure;
 }
 
 int16_t dos_commit_folder(const char* dos_name) {
@@ -418,16 +414,28 @@ int16_t dos_commit_folder(const char* dos_name) {
 }
 
 int16_t dos_set_size(int16_t handle, int32_t size) {
-  int host = host_of(handle);
-  if (host < 0) return dos_invalid_handle;
+  OpenFile* file = file_of(handle);
+  if (!file) return dos_invalid_handle;
   if (size < 0) return dos_general_failure;
-  return ftruncate(host, size) == 0 ? 0 : dos_error(errno, "");
+  return ftruncate(file->host, size) == 0 ? 0 : dos_error(errno, "");
 }
 
 bool dos_handle_writable(int16_t handle) {
-  int host = host_of(handle);
-  int flags = host < 0 ? -1 : fcntl(host, F_GETFL);
+  OpenFile* file = file_of(handle);
+  int flags = file ? fcntl(file->host, F_GETFL) : -1;
   return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
-int dos_host_descriptor(int16_t handle) { return host_of(handle); }
+int dos_host_descriptor(int16_t handle) {
+  OpenFile* file = file_of(handle);
+  return file ? file->host : -1;
+}
+
+bool dos_names_open_file(const char* dos_name, int16_t handle) {
+  OpenFile* file = file_of(handle);
+  std::optional<std::string> path = host_path(dos_name ? dos_name : "");
+  struct stat open_info, named_info;
+  return file && path && fstat(file->host, &open_info) == 0 &&
+         stat(path->c_str(), &named_info) == 0 && open_info.st_dev == named_info.st_dev &&
+         open_info.st_ino == named_info.st_ino;
+}

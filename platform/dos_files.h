@@ -73,9 +73,6 @@ int16_t dos_delete(const char* dos_name);
 // no entry matches, 3 when the folder does not exist.
 int16_t dos_find_first(const char* dos_name, uint16_t attributes);
 
-// Creates the file only when no entry of that name exists (DOS "create new
-// file"), open for reading and writing: dos_access_denied when one exists.
-int16_t dos_create_new(const char* dos_name, unsigned permission);
 // Writes the file's data through to the disk (DOS "commit file"); 0 or a
 // negative error.
 int16_t dos_commit(int16_t handle);
@@ -94,3 +91,6 @@ bool dos_handle_writable(int16_t handle);
 // The host descriptor behind a handle, -1 when none is open: for the
 // platform's file locks, which work on host descriptors.
 int dos_host_descriptor(int16_t handle);
+// Whether `dos_name` still names the file open at `handle` (and not another
+// file renamed over it since, nor nothing).
+bool dos_names_open_file(const char* dos_name, int16_t handle);
