@@ -158,6 +158,11 @@ int16_t alloc_data_record(KeyedFile& file, int16_t length) {
   } else {
     record = get_u16(header, header_next_record);
     if (record < 1) return 0;  // counter damaged, or all 32767 records in use
+    // A never-used record that holds data means a counter that lost track
+    // (an index made anew beside a full data file): the record is not
+    // handed out, so nothing is overwritten.
+    read_data_record(file, record, bytes, length);
+    if (!is_zero(bytes, length)) return 0;
     put_s16(header, header_next_record, static_cast<int16_t>(record + 1));
     put_s16(header, header_free_record, 0);
   }

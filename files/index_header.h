@@ -65,7 +65,9 @@ void free_index_block(KeyedFile& file, int16_t block);
 
 // The record number for a new .DAT record of `length` bytes: the head of
 // the free chain when it holds a free record (all zero but its first word),
-// else the next never-used number; 0 when none is left.
+// else the next never-used number; 0 when none is left, or when the
+// never-used record holds data (the counter lost track: it would be
+// overwritten).
 int16_t alloc_data_record(KeyedFile& file, int16_t length);
 void free_data_record(KeyedFile& file, int16_t record, int16_t length);
 

@@ -128,6 +128,14 @@ TEST_F(Allocation, RecordsComeFromTheChainThenTheCounter) {
   EXPECT_EQ(alloc_data_record(file, 513), 0);
 }
 
+TEST_F(Allocation, ANeverUsedRecordThatHoldsDataIsNotHandedOut) {
+  uint8_t bytes[32] = {};
+  bytes[3] = 'X';
+  write_data_record(file, 1, bytes, 32);  // a record the counter does not know of
+  EXPECT_EQ(alloc_data_record(file, 32), 0);
+  EXPECT_EQ(header_word(header_next_record), 1);
+}
+
 TEST_F(Allocation, ARecordChainThatIsNotFreeIsDropped) {
   alloc_data_record(file, 32);
   uint8_t bytes[32] = {};

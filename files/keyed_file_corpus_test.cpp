@@ -108,12 +108,15 @@ TEST_F(DamagedPair, ARootThatWouldGiveWayToItselfStays) {
   EXPECT_EQ(op("G", "T"), 1);
 }
 
-TEST_F(DamagedPair, ANewHeaderReplacesOneWithoutSignature) {
+TEST_F(DamagedPair, ANewHeaderReplacesOneWithoutSignatureAndNoRecordIsOverwritten) {
   open_corpus("no_signature.bin");
   EXPECT_EQ(op("F", ""), 0);
-  EXPECT_EQ(store("IBM", "i"), 0);
-  EXPECT_EQ(keys(true), std::vector<std::string>{"IBM"});
-  EXPECT_TRUE(problems().empty());
+  // The new header's counter starts at record 1, which holds data that the
+  // lost index no longer names: a store would overwrite it, and is refused.
+  std::vector<uint8_t> data = file_bytes("LIST.DAT");
+  EXPECT_EQ(store("IBM", "i"), -1);
+  EXPECT_EQ(file_bytes("LIST.DAT"), data);
+  EXPECT_EQ(op("F", ""), 0);
 }
 
 }  // namespace
