@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -438,4 +439,12 @@ bool dos_names_open_file(const char* dos_name, int16_t handle) {
   return file && path && fstat(file->host, &open_info) == 0 &&
          stat(path->c_str(), &named_info) == 0 && open_info.st_dev == named_info.st_dev &&
          open_info.st_ino == named_info.st_ino;
+}
+
+int16_t dos_replace(const char* from, const char* to) {
+  std::optional<std::string> source = host_path(from ? from : "");
+  std::optional<std::string> target = host_path(to ? to : "");
+  if (!source || !target) return dos_path_not_found;
+  if (std::rename(source->c_str(), target->c_str()) == 0) return 0;
+  return dos_error(errno, "");
 }

@@ -94,3 +94,7 @@ int dos_host_descriptor(int16_t handle);
 // Whether `dos_name` still names the file open at `handle` (and not another
 // file renamed over it since, nor nothing).
 bool dos_names_open_file(const char* dos_name, int16_t handle);
+// Renames the file `from` to `to`, replacing a file of that name in one
+// step (readers see the old file or the new one, never none); 0 or a
+// negative error.
+int16_t dos_replace(const char* from, const char* to);
