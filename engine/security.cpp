@@ -1,6 +1,8 @@
 #include "engine/security.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "files/keyed_file.h"
 #include "lib/sysparms.h"
@@ -31,11 +33,27 @@ int16_t security_op(const char* letter, char* key, SecurityRecord& record) {
                   security_record_length);
 }
 
+std::string security_list_base_name() {
+  return std::string(system_parameters.data_path) + "SECLIST";
+}
+
 int16_t open_security_list() {
   char base_name[key_buffer_size];
-  std::snprintf(base_name, sizeof base_name, "%sSECLIST", system_parameters.data_path);
+  std::snprintf(base_name, sizeof base_name, "%s", security_list_base_name().c_str());
   return keyed_op("O", base_name, 0, nullptr, security_field_bounds, field_map,
                   security_record_length);
+}
+
+int16_t open_security_list_for_reading() {
+  return keyed_open_for_reading(security_list_base_name().c_str());
+}
+
+std::string security_record_key(const uint8_t* record, int16_t length) {
+  int width = std::min<int>(length, security_field_bounds[2]);
+  std::string key(reinterpret_cast<const char*>(record),
+                  strnlen(reinterpret_cast<const char*>(record), width));
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  return key;
 }
 
 void close_security_list() {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int16_t security_record_length = 128;
 constexpr int16_t security_field_count = 8;
@@ -46,6 +47,16 @@ void security_field_buffers(SecurityRecord& record, char* buffers[security_field
 int16_t security_op(const char* letter, char* key, SecurityRecord& record);
 
 // Opens (creating when missing) and closes data_path + "SECLIST". Open
-// returns the handle of the .DAT file, negative when it failed.
+// returns the handle of the .DAT file, negative when it failed
+// (keyed_file.trouble tells why when the pair is locked).
 int16_t open_security_list();
+// Opens it for reading only: nothing is written (keyed_open_for_reading).
+int16_t open_security_list_for_reading();
 void close_security_list();
+
+// data_path + "SECLIST", the base name of the pair.
+std::string security_list_base_name();
+
+// The ticker a record of `length` bytes holds in field 1: its text up to
+// the first zero byte, trailing blanks dropped; empty when there is none.
+std::string security_record_key(const uint8_t* record, int16_t length);

@@ -132,6 +132,18 @@ TEST_F(CutShort, DeletesThatMergeOrCollapseTheRootAreWholeOrNotThere) {
   cut_at_every_step(two_leaves, [&] { op("D", eight(2)); });
 }
 
+TEST_F(CutShort, ChangesMadeAsOneAreAllThereOrNoneOfThem) {
+  Files before = with_keys(27);
+  cut_at_every_step(before, [&] {
+    ASSERT_TRUE(keyed_begin_changes());
+    EXPECT_EQ(store(eight(1), "a"), 0);
+    EXPECT_EQ(store(eight(3), "b"), 0);  // the root leaf splits
+    EXPECT_EQ(op("D", eight(10)), 1);
+    EXPECT_EQ(store(eight(4), "c"), 1);
+    ASSERT_TRUE(keyed_end_changes());
+  });
+}
+
 TEST_F(CutShort, TheFirstOpeningAndTheFirstRootAreWholeOrNotThere) {
   cut_at_every_step({}, [&] {});
   Files created = files();

@@ -121,6 +121,11 @@ int16_t walk_op(KeyedFile& file, char letter, char* key, const Fields& fields) {
 // change of its own; a read-only pair reads as empty instead.
 bool make_root(KeyedFile& file) {
   if (file.roots[0] != 0) return true;
+  if (file.in_changes) {
+    IndexSearch search;
+    index_search(file, "", 0, search);
+    return file.roots[0] != 0;
+  }
   if (file.read_only || !begin_change(file)) return false;
   IndexSearch search;
   index_search(file, "", 0, search);
@@ -165,6 +170,7 @@ void reopen_after_change(KeyedFile& file) {
 }
 
 int16_t store_op(KeyedFile& file, const char* key, const Fields& fields) {
+  if (file.in_changes) return key[0] == 0 ? 0 : store_change(file, key, fields);
   int16_t present = -1;
   if (key[0] == 0) {
     present = 0;
@@ -176,12 +182,18 @@ int16_t store_op(KeyedFile& file, const char* key, const Fields& fields) {
   return present;
 }
 
+int16_t delete_change(KeyedFile& file, const char* key, const Fields& fields) {
+  int16_t record = 0;
+  int16_t found = index_delete(file, key, 0, record);
+  if (found == 1) free_data_record(file, record, fields.length);
+  return found;
+}
+
 int16_t delete_op(KeyedFile& file, const char* key, const Fields& fields) {
+  if (file.in_changes) return delete_change(file, key, fields);
   int16_t found = -1;
   if (begin_change(file)) {
-    int16_t record = 0;
-    found = index_delete(file, key, 0, record);
-    if (found == 1) free_data_record(file, record, fields.length);
+    found = delete_change(file, key, fields);
     if (!end_change(file)) found = -1;
   }
   reopen_after_change(file);
@@ -196,6 +208,7 @@ int16_t keyed_op(const char* operation, char* key, int16_t n, char* const* field
   char letter = operation[0];
   Fields fields{n, field_buffers, field_bounds, field_map, record_length};
   KeyedFile& file = keyed_file;
+  if ((letter == 'O' || letter == 'C') && file.in_changes) keyed_end_changes();
   if (letter == 'O') return open_op(file, key, PairAccess::update);
   if (letter == 'C') {
     close_pair(file);
@@ -218,4 +231,19 @@ int16_t keyed_op(const char* operation, char* key, int16_t n, char* const* field
 
 int16_t keyed_open_for_reading(const char* base_name) {
   return open_op(keyed_file, base_name, PairAccess::read);
+}
+
+bool keyed_begin_changes() {
+  KeyedFile& file = keyed_file;
+  if (file.in_changes) return true;
+  if (!begin_change(file)) return false;
+  file.in_changes = true;
+  return true;
+}
+
+bool keyed_end_changes() {
+  KeyedFile& file = keyed_file;
+  if (!file.in_changes) return true;
+  file.in_changes = false;
+  return end_change(file);
 }

@@ -63,6 +63,7 @@ struct KeyedFile {
   KeyedTrouble trouble = KeyedTrouble::none;
   LockHolder holder;  // with `locked`: who held the lock, when known
   PairChange change;
+  bool in_changes = false;  // between keyed_begin_changes and keyed_end_changes
   // The current leaf of the last descent or walk, the position in it, and the
   // search path (block and position per level from the root, index 0).
   uint8_t node[block_size] = {};
@@ -110,6 +111,17 @@ int16_t keyed_op(const char* operation, char* key, int16_t n, char* const* field
 
 // The result of an Open that found the pair locked (DOS's "lock violation").
 constexpr int16_t keyed_locked = -33;
+
+// Several operations on the open pair as one change, for the tools: from
+// keyed_begin_changes on the pair holds its exclusive lock, so what the
+// operations read stays as they found it; Store and Delete write into one
+// journal and do not close and reopen the files; keyed_end_changes completes
+// the change, or rolls all of it back when a write failed (it then returns
+// false; Open and Close complete it too). keyed_begin_changes returns
+// false, with keyed_file.trouble, when the pair is read-only or its lock
+// cannot be had.
+bool keyed_begin_changes();
+bool keyed_end_changes();
 
 // Open as "O" does, but for reading only: the files are opened read-only
 // and nothing is written, not even the opening stamp; the one write is the

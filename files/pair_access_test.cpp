@@ -100,6 +100,30 @@ TEST_F(PairLocks, AChangeFollowsAPairRenamedIntoPlace) {
   EXPECT_TRUE(problems().empty());
 }
 
+TEST_F(PairLocks, ChangesMadeAsOneHoldTheLockThroughout) {
+  ASSERT_GT(open(), 0);
+  int16_t data = keyed_file.data_handle;
+  ASSERT_TRUE(keyed_begin_changes());
+  other = dos_open("C:\\LIST.IDX", DosAccess::read_only);
+  EXPECT_EQ(store("DD", "d"), 0);
+  EXPECT_FALSE(lock_file(other, FileLock::shared, 0));
+  EXPECT_EQ(op("G", "DD"), 1);
+  EXPECT_EQ(op("D", "AA"), 1);
+  EXPECT_EQ(keyed_file.data_handle, data);  // no reopening in between
+  EXPECT_FALSE(lock_file(other, FileLock::shared, 0));
+  ASSERT_TRUE(keyed_end_changes());
+  EXPECT_TRUE(lock_file(other, FileLock::shared, 0));  // readers are back
+  EXPECT_FALSE(std::filesystem::exists(folder / "LIST.JNL"));
+  EXPECT_EQ(walk().size(), 3u);
+  EXPECT_FALSE(keyed_begin_changes());  // the other reader is still there
+  EXPECT_EQ(keyed_file.trouble, KeyedTrouble::locked);
+  dos_close(other);
+  other = -1;
+  hold(FileLock::shared);
+  EXPECT_FALSE(keyed_begin_changes());
+  EXPECT_EQ(keyed_file.trouble, KeyedTrouble::locked);
+}
+
 TEST_F(PairLocks, OpeningForReadingWritesNothing) {
   auto before = pair_bytes();
   test_pc_set_clock(2001, 1, 1, 1, 1, 1);

@@ -9,10 +9,12 @@
 #include "engine/price_file.h"
 #include "engine/security.h"
 #include "engine/trading_days.h"
+#include "files/keyed_file.h"
 #include "lib/dates.h"
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/exchange_holidays.h"
 #include "tools/zeldata/iso_date.h"
+#include "tools/zeldata/list_access.h"
 #include "tools/zeldata/price_file_writer.h"
 
 namespace {
@@ -228,7 +230,9 @@ bool write_demo_market(const DemoSettings& settings, std::string& error) {
     close_security_list();
     return false;
   }
-  bool written = true;
+  // The whole list is one change: one journal, the files opened once.
+  bool written = keyed_begin_changes();
+  if (!written) error = refused_change_text();
   for (int i = 0; written && i < settings.securities; ++i) {
     Security security = make_security(i, trading, settings.seed);
     written = write_security(security, error);
@@ -238,6 +242,10 @@ bool write_demo_market(const DemoSettings& settings, std::string& error) {
       error = "the index of the security list is full";
       written = false;
     }
+  }
+  if (!keyed_end_changes() && written) {
+    error = refused_change_text();
+    written = false;
   }
   close_security_list();
   return written;
