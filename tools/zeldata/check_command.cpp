@@ -1,4 +1,9 @@
-// check: the index of the security list and every record's price file.
+// check: everything that can lose a user's data without a word. Files left
+// behind by a run cut short, the security list's index and what its
+// records say about it, and every security's price file. Each finding says
+// what it means and what to run.
+#include <dirent.h>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -7,18 +12,73 @@
 #include "engine/price_file.h"
 #include "engine/security.h"
 #include "files/blocks.h"
+#include "files/change_journal.h"
 #include "files/index_check.h"
+#include "files/keyed_file.h"
+#include "files/pair_check.h"
 #include "platform/dos_files.h"
+#include "platform/file_locks.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/host_files.h"
 #include "tools/zeldata/iso_date.h"
+#include "tools/zeldata/list_access.h"
+#include "tools/zeldata/price_file_owners.h"
 
 namespace {
 
 std::string day_text(int16_t day) {
   std::string iso = day_to_iso(day);
   return iso.empty() ? "day " + std::to_string(day) : iso;
+}
+
+std::string count_of(size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// Up to five items, then how many more.
+template <class Item, class Text>
+std::string some_of(const std::vector<Item>& items, Text text) {
+  std::string list;
+  for (size_t i = 0; i < items.size() && i < 5; ++i) list += (i ? ", " : "") + text(items[i]);
+  if (items.size() > 5) list += " and " + std::to_string(items.size() - 5) + " more";
+  return list;
+}
+
+bool is_leftover(const std::string& name) {
+  std::string upper = name;
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return std::toupper(c); });
+  return name.rfind(".zeldata-", 0) == 0 || upper == "ZELDATA.$$$" || upper == "REBUILD.DAT" ||
+         upper == "REBUILD.IDX";
+}
+
+// Temporary files of an import or a rebuild cut short, and journals of
+// pairs other than the security list (whose journal is looked at apart).
+void find_leftovers(const std::string& folder, std::vector<std::string>& problems) {
+  DIR* listing = opendir(folder.c_str());
+  if (!listing) return;
+  std::vector<std::string> names;
+  while (dirent* entry = readdir(listing)) names.push_back(entry->d_name);
+  closedir(listing);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    std::string upper = name;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
+    bool journal = upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".JNL") == 0 &&
+                   upper != "SECLIST.JNL";
+    if (journal) {
+      problems.push_back(name + ": the journal of a change cut short of the keyed file " +
+                         name.substr(0, name.size() - 4) +
+                         "; the next program that opens it rolls it back");
+    } else if (is_leftover(name)) {
+      problems.push_back(
+          name +
+          ": a temporary file of an import or a rebuild that was cut short (or runs now); "
+          "when no zeldata runs, delete it: what it held was never put in place");
+    }
+  }
 }
 
 // The problem of one security's price file, or the empty text.
@@ -29,8 +89,10 @@ std::string price_file_problem(const char* ticker) {
   }
   int16_t handle = dos_open(name, DosAccess::read_only);
   if (handle <= 0) return std::string("no price file ") + shown_path(name);
+  lock_file(handle, FileLock::shared, lock_wait_milliseconds);
   uint8_t block[block_size] = {};
   int16_t read = read_block(handle, 1, block);
+  int32_t size = dos_seek(handle, 0, DosSeek::from_end);
   dos_close(handle);
   if (read != block_size) {
     return "the header block of " + shown_path(name) + " cannot be read (" +
@@ -42,76 +104,149 @@ std::string price_file_problem(const char* ticker) {
     return "first day " + day_text(header.first_day) + " is not before last day " +
            day_text(header.last_day);
   }
+  RecordPlace last = day_record_place(header.first_day, header.last_day);
+  int32_t needed = (last.block - 1) * block_size + last.offset + day_record_size;
+  if (size < needed) {
+    return shown_path(name) + " ends before its last day " + day_text(header.last_day) +
+           " (it holds " + std::to_string(size) + " of " + std::to_string(needed) +
+           " bytes): the days past its end read as days without trading; import the history again "
+           "(zeldata import --replace-all)";
+  }
   return "";
 }
 
-// The records of SECLIST.DAT that hold anything: a new data file and freed
-// records are zeros.
-int stored_records() {
-  std::optional<std::string> path = host_path(data_file("SECLIST.DAT"));
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!path || !read_host_file(*path, bytes, error)) return 0;
-  int count = 0;
-  for (size_t at = 0; at + security_record_length <= bytes.size(); at += security_record_length) {
-    count += std::any_of(bytes.begin() + static_cast<long>(at),
-                         bytes.begin() + static_cast<long>(at + security_record_length),
-                         [](uint8_t b) { return b != 0; });
-  }
-  return count;
+std::string rebuild_hint(const std::string& folder) { return "zeldata rebuild " + folder; }
+
+std::string lost_index(const std::string& state, int records, const std::string& folder) {
+  return "SECLIST.IDX: " + state + ", but SECLIST.DAT holds " +
+         count_of(records, "record", "records") +
+         ": the index is lost, and no add is taken until it is made again; " +
+         rebuild_hint(folder) + " makes a new index from the records";
 }
 
-std::string lost_index(const char* state, int records) {
-  return std::string("SECLIST.IDX: ") + state + ", but SECLIST.DAT holds " + std::to_string(records) +
-         (records == 1 ? " record" : " records") +
-         ": the index is lost (an add now would overwrite a record); keep a copy of both files";
+// What the records say about the index.
+void check_list_records(const std::string& folder, std::vector<std::string>& problems) {
+  RecordFindings found = check_records(keyed_file, security_record_length);
+  if (found.holding_data > 0 && (!found.signed_header || found.indexed == 0)) {
+    problems.push_back(lost_index(
+        found.signed_header ? "the index lists no security" : "empty or without its header",
+        found.holding_data, folder));
+    return;
+  }
+  if (!found.lost.empty()) {
+    problems.push_back(
+        "SECLIST.DAT: " + count_of(found.lost.size(), "record", "records") + " (" +
+        some_of(found.lost, [](int16_t r) { return "record " + std::to_string(r); }) +
+        ") hold a security that the index does not reach: the index lost " +
+        (found.lost.size() == 1 ? "it" : "them") + "; " + rebuild_hint(folder) +
+        " makes a new index from the records");
+  }
+  if (!found.past_end.empty()) {
+    problems.push_back(
+        "SECLIST.IDX: " + count_of(found.past_end.size(), "security's", "securities'") +
+        " records (" +
+        some_of(found.past_end,
+                [](const IndexedRecord& e) {
+                  return e.key + " at record " + std::to_string(e.record);
+                }) +
+        ") lie past the end of SECLIST.DAT (" + count_of(found.data_records, "record", "records") +
+        "): they are lost; restore SECLIST.DAT from a copy, or " + rebuild_hint(folder) +
+        " keeps only the securities the records hold");
+  }
 }
 
 int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   std::string error;
-  if (!use_data_folder(arguments.positional[0], error)) {
+  const std::string& folder = arguments.positional[0];
+  if (!use_data_folder(folder, error)) {
     err << "zeldata check: " << error << "\n";
     return exit_failed;
   }
-  int records = data_file_exists("SECLIST.DAT") ? stored_records() : 0;
-  if (!data_file_exists("SECLIST.IDX") && records > 0) {
-    out << lost_index("missing", records) << "\n";
-    err << "0 securities, 1 problem\n";
-    return exit_failed;
-  }
-  if (!has_security_list()) {
-    err << "zeldata check: no security list in " << arguments.positional[0] << "\n";
-    return exit_failed;
-  }
   std::vector<std::string> problems;
-  for (const std::string& problem : check_index_file(data_file("SECLIST.IDX").c_str())) {
-    problems.push_back("SECLIST.IDX: " + problem);
+  find_leftovers(folder, problems);
+  bool journal = journal_exists(security_list_base_name().c_str());
+  int records = 0;
+  if (data_file_exists("SECLIST.DAT")) {
+    std::optional<std::string> path = host_path(data_file("SECLIST.DAT"));
+    std::vector<uint8_t> bytes;
+    if (path && read_host_file(*path, bytes, error)) {
+      for (size_t at = 0; at + security_record_length <= bytes.size(); at += security_record_length)
+        records += record_holds_data(bytes.data() + at, security_record_length);
+    }
   }
+  if (!data_file_exists("SECLIST.IDX") && records > 0)
+    problems.push_back(lost_index("missing", records, folder));
+  if (!has_security_list()) {
+    for (const std::string& problem : problems) out << problem << "\n";
+    if (problems.empty()) {
+      err << "zeldata check: no security list in " << folder << "\n";
+      return exit_failed;
+    }
+    err << "0 securities, " << count_of(problems.size(), "problem", "problems") << "\n";
+    return exit_failed;
+  }
+  // Opening the list rolls back a change cut short, where the files can be written.
+  if (!open_list(ListUse::read, error)) {
+    for (const std::string& problem : problems) out << problem << "\n";
+    err << "zeldata check: " << error << "\n";
+    return exit_failed;
+  }
+  if (journal) {
+    problems.push_back(
+        "SECLIST.JNL: a change of the security list was cut short; it is rolled back now, "
+        "and the list is as it was before that change (an add or remove that was under way "
+        "did not happen)");
+  }
+  for (const std::string& problem : check_index_file(data_file("SECLIST.IDX").c_str()))
+    problems.push_back("SECLIST.IDX: " + problem + " (" + rebuild_hint(folder) +
+                       " makes a new index from the records)");
+  check_list_records(folder, problems);
   int securities = 0;
-  open_security_list();
+  PriceFileOwners owners;
   char key[security_key_size] = "";
   SecurityRecord record{};
   for (int16_t found = security_op("F", key, record); found > 0;
        found = security_op("N", key, record)) {
     ++securities;
+    owners.add(key);
     std::string problem = price_file_problem(key);
     if (!problem.empty()) problems.push_back(std::string(key) + ": " + problem);
   }
   close_security_list();
-  if (securities == 0 && records > 0) problems.push_back(lost_index("the index lists no security", records));
+  for (const std::vector<std::string>& tickers : owners.shared_files()) {
+    std::string names = some_of(tickers, [](const std::string& t) { return t; });
+    problems.push_back(
+        names + ": these securities share one price file, " + price_file_key(tickers[0]) +
+        ", so each reads the other's prices and an import into one replaces the other's; "
+        "remove all but one (zeldata remove " +
+        folder +
+        " SYMBOL) and add the others "
+        "under tickers of their own");
+  }
   for (const std::string& problem : problems) out << problem << "\n";
-  err << securities << " securities, " << problems.size()
-      << (problems.size() == 1 ? " problem\n" : " problems\n");
+  err << securities << " securities, " << count_of(problems.size(), "problem", "problems") << "\n";
   return problems.empty() ? exit_done : exit_failed;
 }
 
 }  // namespace
 
 const Command check_command{
-    "check", "check DIR",
-    "Checks the security list of DIR: the structure of its index (SECLIST.IDX)\n"
-    "and, for every record, its price file: present, header readable, first day\n"
-    "before last day; and that an index listing no security does not stand\n"
-    "beside a data file holding records (a lost index). Lists each problem on\n"
-    "standard output and exits with 1 when there is any.\n",
-    {}, {}, 1, run_check};
+    "check",
+    "check DIR",
+    "Checks the data folder DIR for everything that loses data without a word and\n"
+    "lists each problem on standard output with what it means and what to run;\n"
+    "exits with 1 when there is any. It looks at:\n"
+    "  files left behind by a run that was cut short (temporary files, journals);\n"
+    "  a change of the security list that was cut short (rolled back here when\n"
+    "    the files can be written);\n"
+    "  the structure of the index (SECLIST.IDX), an index that is missing, empty\n"
+    "    or without its header beside records, records the index does not reach,\n"
+    "    and index entries past the end of SECLIST.DAT;\n"
+    "  every security's price file: present, header readable, first day before\n"
+    "    last day, not shorter than its header says;\n"
+    "  securities whose tickers lead to one price file.\n"
+    "Nothing else is written.\n",
+    {},
+    {},
+    1,
+    run_check};

@@ -30,6 +30,7 @@ extern const Command show_command;
 extern const Command explain_command;
 extern const Command demo_command;
 extern const Command check_command;
+extern const Command rebuild_command;
 extern const Command holidays_command;
 extern const Command chart_command;
 extern const Command report_command;

@@ -4,11 +4,15 @@
 
 #include "engine/price_file.h"
 #include "engine/security.h"
+#include "files/keyed_file.h"
+#include "files/pair_check.h"
 #include "platform/dos_files.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/cp437_text.h"
 #include "tools/zeldata/csv_text.h"
 #include "tools/zeldata/data_folder.h"
+#include "tools/zeldata/list_access.h"
+#include "tools/zeldata/price_file_owners.h"
 #include "tools/zeldata/security_fields.h"
 
 namespace {
@@ -23,9 +27,8 @@ int run_init(const Arguments& arguments, std::ostream&, std::ostream& err) {
     err << "zeldata init: " << arguments.positional[0] << " already holds a security list\n";
     return exit_failed;
   }
-  if (open_security_list() <= 0) {
-    err << "zeldata init: cannot create " << shown_path(data_file("SECLIST.DAT")) << "\n";
-    close_security_list();
+  if (!open_list(ListUse::change, error)) {
+    err << "zeldata init: " << error << "\n";
     return exit_failed;
   }
   close_security_list();
@@ -65,16 +68,26 @@ int run_add(const Arguments& arguments, std::ostream&, std::ostream& err) {
   }
   char key[security_key_size];
   std::snprintf(key, sizeof key, "%s", symbol.c_str());
-  if (open_security_list() <= 0) {
-    err << "zeldata add: cannot open " << shown_path(data_file("SECLIST.DAT")) << "\n";
+  if (!open_list(ListUse::change, error)) {
+    err << "zeldata add: " << error << "; nothing stored\n";
+    return exit_failed;
+  }
+  // The check and the store as one change: no other process adds the
+  // security that shares the file in between.
+  if (!keyed_begin_changes()) {
+    err << "zeldata add: " << refused_change_text() << "; nothing stored\n";
     close_security_list();
     return exit_failed;
   }
-  int16_t replaced = security_op("S", key, record);
+  PriceFileOwners owners;
+  owners.read_list();
+  std::string owner = owners.other_owner(symbol);
+  int16_t replaced = owner.empty() ? security_op("S", key, record) : -1;
+  bool stored = keyed_end_changes() && replaced >= 0;
+  std::string refused = owner.empty() ? refused_change_text() : shared_file_text(symbol, owner);
   close_security_list();
-  if (replaced < 0) {
-    err << "zeldata add: the index of the security list is full or damaged (zeldata check tells "
-           "more); nothing stored\n";
+  if (!stored) {
+    err << "zeldata add: " << refused << "; nothing stored\n";
     return exit_failed;
   }
   err << (replaced == 1 ? "replaced " : "added ") << symbol << "\n";
@@ -90,12 +103,16 @@ int run_remove(const Arguments& arguments, std::ostream&, std::ostream& err) {
   char key[security_key_size];
   std::snprintf(key, sizeof key, "%s", symbol.c_str());
   SecurityRecord record{};
-  open_security_list();
+  std::string error;
+  if (!open_list(ListUse::change, error)) {
+    err << "zeldata remove: " << error << "; nothing removed\n";
+    return exit_failed;
+  }
   int16_t removed = security_op("D", key, record);
+  std::string refused = refused_change_text();
   close_security_list();
   if (removed < 0) {
-    err << "zeldata remove: the index of the security list is full or damaged (zeldata check "
-           "tells more); nothing removed\n";
+    err << "zeldata remove: " << refused << "; nothing removed\n";
     return exit_failed;
   }
   bool file_deleted = prices && named && dos_delete(file_name) == 0;
@@ -123,6 +140,11 @@ std::string padded(const std::string& text, size_t width) {
 
 int run_list(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   if (!need_security_list(arguments, "list", err)) return exit_failed;
+  std::string error;
+  if (!open_list(ListUse::read, error)) {
+    err << "zeldata list: " << error << "\n";
+    return exit_failed;
+  }
   bool csv = arguments.flags.count("csv") != 0;
   if (csv) {
     out << "symbol,name,type,market,group,op,status,first_date\n";
@@ -132,11 +154,11 @@ int run_list(const Arguments& arguments, std::ostream& out, std::ostream& err) {
                   "tp", "mk", "gp", "op", "sc", "1st date");
     out << line;
   }
-  open_security_list();
   char key[security_key_size] = "";
   SecurityRecord record{};
+  int listed = 0;
   for (int16_t found = security_op("F", key, record); found > 0;
-       found = security_op("N", key, record)) {
+       found = security_op("N", key, record), ++listed) {
     const char* fields[] = {key,          record.name, record.security_type, record.market,
                             record.group, record.op,   record.status,        record.first_date};
     static constexpr size_t widths[] = {8, 35, 2, 2, 2, 2, 2, 0};
@@ -148,7 +170,14 @@ int run_list(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     out << "\n";
     record = SecurityRecord{};
   }
+  // An empty list beside records is a lost index, not an empty list.
+  int records = listed == 0 ? check_records(keyed_file, security_record_length).holding_data : 0;
   close_security_list();
+  if (records > 0) {
+    err << "zeldata list: the index lists no security, but SECLIST.DAT holds " << records
+        << (records == 1 ? " record" : " records") << " (zeldata check tells more)\n";
+    return exit_failed;
+  }
   return exit_done;
 }
 

@@ -5,10 +5,11 @@
 
 namespace {
 
-const Command* const commands[] = {&init_command,     &add_command,   &remove_command,
-                                   &import_command,   &list_command,  &show_command,
-                                   &explain_command,  &demo_command,  &check_command,
-                                   &holidays_command, &chart_command, &report_command};
+const Command* const commands[] = {&init_command,     &add_command,     &remove_command,
+                                   &import_command,   &list_command,    &show_command,
+                                   &explain_command,  &demo_command,    &check_command,
+                                   &rebuild_command,  &holidays_command, &chart_command,
+                                   &report_command};
 
 void write_overview(std::ostream& out) {
   out << "usage: zeldata COMMAND ARGUMENTS (zeldata COMMAND --help tells more)\n\n";

@@ -249,9 +249,11 @@ TEST_F(ZeldataTest, CheckReportsAnEmptyIndexBesideAFullDataFileAsLost) {
   ASSERT_EQ(run({"init", data()}), 0);
   std::ofstream(data() + "/SECLIST.DAT", std::ios::binary | std::ios::trunc) << records;
   EXPECT_EQ(run({"check", data()}), 1);
-  EXPECT_EQ(out_,
-            "SECLIST.IDX: the index lists no security, but SECLIST.DAT holds 2 records: the index is "
-            "lost (an add now would overwrite a record); keep a copy of both files\n")
+  EXPECT_EQ(
+      out_,
+      "SECLIST.IDX: the index lists no security, but SECLIST.DAT holds 2 records: the index is "
+      "lost, and no add is taken until it is made again; zeldata rebuild " +
+          data() + " makes a new index from the records\n")
       << out_;
   // An index that is not there at all.
   fs::remove(data() + "/SECLIST.IDX");
