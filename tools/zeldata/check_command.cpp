@@ -119,9 +119,8 @@ std::string rebuild_hint(const std::string& folder) { return "zeldata rebuild " 
 
 std::string lost_index(const std::string& state, int records, const std::string& folder) {
   return "SECLIST.IDX: " + state + ", but SECLIST.DAT holds " +
-         count_of(records, "record", "records") +
-         ": the index is lost, and no add is taken until it is made again; " +
-         rebuild_hint(folder) + " makes a new index from the records";
+         count_of(records, "record", "records") + ": the index is lost; " + rebuild_hint(folder) +
+         " makes a new index from the records";
 }
 
 // What the records say about the index.
@@ -137,7 +136,8 @@ void check_list_records(const std::string& folder, std::vector<std::string>& pro
     problems.push_back(
         "SECLIST.DAT: " + count_of(found.lost.size(), "record", "records") + " (" +
         some_of(found.lost, [](int16_t r) { return "record " + std::to_string(r); }) +
-        ") hold a security that the index does not reach: the index lost " +
+        (found.lost.size() == 1 ? ") holds" : ") hold") +
+        " a security that the index does not reach: the index lost " +
         (found.lost.size() == 1 ? "it" : "them") + "; " + rebuild_hint(folder) +
         " makes a new index from the records");
   }

@@ -1,8 +1,8 @@
 // import: price files from CSV downloads, one security or many, merged into
 // the price files a data folder already holds.
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +20,9 @@
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/iso_date.h"
+#include "tools/zeldata/list_access.h"
 #include "tools/zeldata/price_csv.h"
+#include "tools/zeldata/price_file_owners.h"
 #include "tools/zeldata/price_merge.h"
 #include "tools/zeldata/progress.h"
 #include "tools/zeldata/security_fields.h"
@@ -184,7 +186,9 @@ std::string securities(int count) { return plural(count, "security", "securities
 
 class Importer {
  public:
-  Importer(const ImportSettings& settings, std::ostream& err) : settings_(settings), err_(err) {}
+  Importer(const ImportSettings& settings, std::ostream& err) : settings_(settings), err_(err) {
+    if (settings_.listed) owners_.read_list();
+  }
 
   void import_input(const Input& input, bool many) {
     PriceCsv csv;
@@ -276,8 +280,13 @@ class Importer {
     return make_security_record(ticker, fields, record, error);
   }
 
-  bool write_security(const std::string& ticker, const std::vector<PricedDay>& days, Outcome& outcome,
-                      std::string& error) {
+  bool write_security(const std::string& ticker, const std::vector<PricedDay>& days,
+                      Outcome& outcome, std::string& error) {
+    std::string owner = owners_.other_owner(ticker);
+    if (!owner.empty()) {
+      error = shared_file_text(ticker, owner) + "; nothing written";
+      return false;
+    }
     char file_name[price_file_name_size];
     std::optional<std::string> path;
     if (price_file_name(data_file("").c_str(), ticker.c_str(), file_name)) path = host_path(file_name);
@@ -332,10 +341,11 @@ class Importer {
       char key[security_key_size];
       std::snprintf(key, sizeof key, "%s", ticker.c_str());
       if (security_op("S", key, record) < 0) {
-        error = "the price file is written, but the index of the security list is full or damaged "
-                "(zeldata check tells more); the security is not listed";
+        error =
+            "the price file is written, but the security is not listed: " + refused_change_text();
         return false;
       }
+      owners_.add(ticker);
       outcome.listed = true;
       ++totals_.added_to_list;
     }
@@ -384,6 +394,7 @@ class Importer {
 
   const ImportSettings& settings_;
   std::ostream& err_;
+  PriceFileOwners owners_;  // of the listed securities
   RunTotals totals_;
   int16_t first_day_ = 0, last_day_ = 0;
   std::string shown_;
@@ -426,7 +437,10 @@ int run_import(const Arguments& arguments, std::ostream&, std::ostream& err) {
         << " (zeldata init makes one)\n";
     return exit_failed;
   }
-  if (settings.listed) open_security_list();
+  if (settings.listed && !open_list(ListUse::change, error)) {
+    err << "zeldata import: " << error << "; nothing written\n";
+    return exit_failed;
+  }
   Importer importer(settings, err);
   {
     Progress progress(err, arguments.terminal);

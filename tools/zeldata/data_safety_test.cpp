@@ -1,0 +1,233 @@
+// Nothing lost without a word: each kind of damage planted in a folder is
+// named by check and what can be recovered is recovered by rebuild; an add
+// killed at each of its writes leaves the list as before or after it; a
+// ticker whose price file is another security's is refused.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/security.h"
+#include "files/change_journal.h"
+#include "lib/sysparms.h"
+#include "tools/zeldata/data_folder.h"
+#include "tools/zeldata/zeldata_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const history =
+    "Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,100\n2024-03-05,3,2,2.5,200\n";
+
+class DataSafety : public ZeldataTest {
+ protected:
+  void SetUp() override { make_list(); }
+
+  static std::string ticker(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "K%07d", n);
+    return text;
+  }
+  // Securities K0000001 ... with a price file each.
+  void add_securities(int count) {
+    std::string csv = write_csv("prices.csv", history);
+    for (int n = 1; n <= count; ++n) {
+      ASSERT_EQ(run({"add", data(), ticker(n), "NAME " + std::to_string(n)}), 0) << err_;
+      ASSERT_EQ(run({"import", data(), csv, "--symbol", ticker(n)}), 0) << err_;
+    }
+  }
+  std::string listed() {
+    EXPECT_EQ(run({"list", data(), "--csv"}), 0) << err_;
+    return out_;
+  }
+  void put_word(const std::string& name, int offset, int value) {
+    std::fstream f(data() + "/" + name, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(offset);
+    f.put(static_cast<char>(value & 0xFF));
+    f.put(static_cast<char>(value >> 8));
+  }
+  // check's findings; its exit status must be 1.
+  std::string findings() {
+    EXPECT_EQ(run({"check", data()}), 1) << out_ << err_;
+    return out_;
+  }
+  void expect_clean() { EXPECT_EQ(run({"check", data()}), 0) << out_ << err_; }
+};
+
+TEST_F(DataSafety, AZeroedRootIsALostIndexThatRebuildRecovers) {
+  add_securities(30);
+  const std::string before = listed();
+  put_word("SECLIST.IDX", 28, 0);
+  EXPECT_EQ(run({"list", data()}), 1);
+  EXPECT_NE(err_.find("the index lists no security, but SECLIST.DAT holds 30 records"),
+            std::string::npos)
+      << err_;
+  EXPECT_NE(findings().find(
+                "SECLIST.IDX: the index lists no security, but SECLIST.DAT holds 30 records: the "
+                "index is lost; zeldata rebuild " +
+                data()),
+            std::string::npos)
+      << out_;
+  ASSERT_EQ(run({"rebuild", data()}), 0) << err_;
+  EXPECT_NE(err_.find("rebuilt the index of the security list: 30 securities"), std::string::npos)
+      << err_;
+  EXPECT_EQ(listed(), before);
+  expect_clean();
+  EXPECT_EQ(run({"add", data(), "NEW", "NEW"}), 0) << err_;
+}
+
+TEST_F(DataSafety, AnEmptiedOrHeaderlessIndexIsLostAndRebuildRecoversEveryRecord) {
+  add_securities(5);
+  const std::string before = listed();
+  const std::string index = bytes_of(data() + "/SECLIST.IDX");
+  for (bool empty : {true, false}) {
+    SCOPED_TRACE(empty ? "empty" : "headerless");
+    std::ofstream out(data() + "/SECLIST.IDX", std::ios::binary | std::ios::trunc);
+    if (!empty) out << std::string(index.size(), '\0');
+    out.close();
+    EXPECT_NE(findings().find(
+                  "SECLIST.IDX: empty or without its header, but SECLIST.DAT holds 5 records"),
+              std::string::npos)
+        << out_;
+    // An add now would overwrite a record the index lost: it is refused.
+    const std::string records = bytes_of(data() + "/SECLIST.DAT");
+    EXPECT_EQ(run({"add", data(), "NEW", "NEW"}), 1);
+    EXPECT_NE(err_.find("nothing stored"), std::string::npos) << err_;
+    EXPECT_EQ(bytes_of(data() + "/SECLIST.DAT"), records);
+    ASSERT_EQ(run({"rebuild", data()}), 0) << err_;
+    EXPECT_EQ(listed(), before);
+    expect_clean();
+  }
+}
+
+TEST_F(DataSafety, AnEmptyDataFileUnderAFullIndexIsNamed) {
+  add_securities(3);
+  std::ofstream(data() + "/SECLIST.DAT", std::ios::trunc).close();
+  EXPECT_NE(findings().find(
+                "SECLIST.IDX: 3 securities' records (K0000001 at record 1, K0000002 at record 2, "
+                "K0000003 at record 3) lie past the end of SECLIST.DAT (0 records): they are lost; "
+                "restore SECLIST.DAT from a copy"),
+            std::string::npos)
+      << out_;
+}
+
+TEST_F(DataSafety, RecordsTheIndexDoesNotReachAreNamed) {
+  add_securities(3);
+  // A fourth record holding a security, beyond what the index knows.
+  std::string record(128, '\0');
+  record.replace(0, 4, "LOST");
+  record.replace(8, 4, "LOST");
+  std::fstream f(data() + "/SECLIST.DAT", std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(512);
+  f.write(record.data(), 128);
+  f.close();
+  EXPECT_NE(findings().find(
+                "SECLIST.DAT: 1 record (record 5) holds a security that the index does not reach"),
+            std::string::npos)
+      << out_;
+  ASSERT_EQ(run({"rebuild", data()}), 0) << err_;
+  EXPECT_NE(listed().find("LOST,LOST"), std::string::npos) << out_;
+}
+
+TEST_F(DataSafety, AShortPriceFileIsNamed) {
+  add_securities(2);
+  fs::resize_file(data() + "/K0000002.DAT", 520);
+  EXPECT_NE(findings().find("K0000002: " + data() +
+                            "/K0000002.DAT ends before its last day 2024-03-05 (it holds "
+                            "520 of 542 bytes)"),
+            std::string::npos)
+      << out_;
+}
+
+TEST_F(DataSafety, FilesLeftBehindAreNamed) {
+  add_securities(1);
+  std::ofstream(data() + "/.zeldata-Ab12Cd") << "x";
+  std::ofstream(data() + "/REBUILD.IDX") << "x";
+  std::ofstream(data() + "/OTHER.JNL") << "x";
+  std::string found = findings();
+  EXPECT_NE(
+      found.find(".zeldata-Ab12Cd: a temporary file of an import or a rebuild that was cut short"),
+      std::string::npos)
+      << found;
+  EXPECT_NE(found.find("REBUILD.IDX: a temporary file"), std::string::npos) << found;
+  EXPECT_NE(found.find("OTHER.JNL: the journal of a change cut short of the keyed file OTHER"),
+            std::string::npos)
+      << found;
+}
+
+TEST_F(DataSafety, SecuritiesSharingAPriceFileAreNamedAndNotAdded) {
+  add_securities(1);
+  ASSERT_EQ(run({"add", data(), "IBM", "IBM"}), 0);
+  ASSERT_EQ(run({"add", data(), "AUX", "AUX"}), 0);
+  for (const auto& [symbol, owner] : {std::pair<const char*, const char*>{"ibm", "IBM"},
+                                      {"Ibm", "IBM"},
+                                      {"AUXXX", "AUX"},
+                                      {"auxxx", "AUX"}}) {
+    SCOPED_TRACE(symbol);
+    EXPECT_EQ(run({"add", data(), symbol, "ANOTHER"}), 1);
+    EXPECT_NE(err_.find(std::string("the price file of the security ") + owner), std::string::npos)
+        << err_;
+    EXPECT_NE(err_.find("nothing stored"), std::string::npos) << err_;
+  }
+  EXPECT_EQ(run({"add", data(), "IBM", "IBM CORP"}), 0);  // its own file
+  EXPECT_EQ(run({"import", data(), write_csv("prices.csv", history), "--symbol", "ibm"}), 1);
+  EXPECT_NE(err_.find("the price file of the security IBM"), std::string::npos) << err_;
+  EXPECT_FALSE(fs::exists(data() + "/ibm.DAT"));
+  EXPECT_FALSE(fs::exists(data() + "/IBM.DAT"));
+  // Planted past the tool, as another program might write it.
+  use_data_folder(data(), err_);
+  ASSERT_GT(open_security_list(), 0);
+  char key[security_key_size] = "ibm";
+  SecurityRecord record{};
+  ASSERT_EQ(security_op("S", key, record), 0);
+  close_security_list();
+  EXPECT_NE(findings().find("IBM, ibm: these securities share one price file, IBM.DAT"),
+            std::string::npos)
+      << out_;
+}
+
+// An add that splits the root leaf, killed at each step of its change in
+// turn: the list is then as before or after the add, and checks clean once
+// it has been opened again.
+int kill_at = -1;
+int steps_taken = 0;
+
+void kill_at_step(ChangeStep) {
+  if (steps_taken++ == kill_at) raise(SIGKILL);
+}
+
+TEST_F(DataSafety, AnAddKilledAtEachOfItsWritesLeavesTheListBeforeOrAfterIt) {
+  add_securities(28);  // 28 keys of 8 bytes fill the root leaf
+  const fs::path saved = folder_ + "/saved";
+  fs::copy(data(), saved);
+  const std::string before = listed();
+  set_change_step_hook(kill_at_step);
+  ASSERT_EQ(run({"add", data(), ticker(29), "SPLITS"}), 0) << err_;
+  set_change_step_hook(nullptr);
+  const int steps = steps_taken;
+  const std::string after = listed();
+  ASSERT_GT(steps, 6);
+  for (kill_at = 0; kill_at < steps; ++kill_at) {
+    SCOPED_TRACE("killed at step " + std::to_string(kill_at));
+    fs::remove_all(data());
+    fs::copy(saved, data());
+    EXPECT_EXIT(
+        {
+          steps_taken = 0;
+          set_change_step_hook(kill_at_step);
+          run({"add", data(), ticker(29), "SPLITS"});
+          std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    std::string now = listed();  // opening the list rolls back what was cut short
+    EXPECT_TRUE(now == before || now == after) << now;
+    expect_clean();
+  }
+}
+
+}  // namespace
