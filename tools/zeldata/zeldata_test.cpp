@@ -252,7 +252,7 @@ TEST_F(ZeldataTest, CheckReportsAnEmptyIndexBesideAFullDataFileAsLost) {
   EXPECT_EQ(
       out_,
       "SECLIST.IDX: the index lists no security, but SECLIST.DAT holds 2 records: the index is "
-      "lost, and no add is taken until it is made again; zeldata rebuild " +
+      "lost; zeldata rebuild " +
           data() + " makes a new index from the records\n")
       << out_;
   // An index that is not there at all.
