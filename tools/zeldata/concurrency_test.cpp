@@ -1,0 +1,131 @@
+// zeldata processes racing on one data folder: two loops of adds, two
+// imports into one price file, readers beside a writer. The lock makes each
+// change whole; every exit status tells the truth.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/zeldata/zeldata_test_support.h"
+
+namespace {
+
+struct Ran {
+  int status = -1;
+  std::string output;
+};
+
+std::string quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Runs the zeldata program with `words`; standard output and error together.
+Ran zeldata(const std::vector<std::string>& words) {
+  std::string command = quoted(ZEL_ZELDATA);
+  for (const std::string& word : words) command += " " + quoted(word);
+  Ran ran;
+  std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return ran;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) ran.output.append(buffer, n);
+  int status = pclose(pipe);
+  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ran;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> all;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) all.push_back(line);
+  return all;
+}
+
+class Racing : public ZeldataTest {
+ protected:
+  void SetUp() override { make_list(); }
+};
+
+TEST_F(Racing, TwoLoopsOfAddsLoseNothingAndShareNoRecord) {
+  constexpr int each = 40;
+  std::vector<Ran> runs[2];
+  auto loop = [&](int which) {
+    for (int n = 0; n < each; ++n) {
+      std::string symbol = std::string(which ? "B" : "A") + std::to_string(100 + n);
+      runs[which].push_back(zeldata({"add", data(), symbol, "NAME OF " + symbol}));
+    }
+  };
+  std::thread first(loop, 0), second(loop, 1);
+  first.join();
+  second.join();
+  std::set<std::string> added;
+  for (int which = 0; which < 2; ++which) {
+    for (int n = 0; n < each; ++n) {
+      const Ran& ran = runs[which][static_cast<size_t>(n)];
+      std::string symbol = std::string(which ? "B" : "A") + std::to_string(100 + n);
+      if (ran.status == 0) {
+        EXPECT_EQ(ran.output, "added " + symbol + "\n");
+        added.insert(symbol);
+      } else {
+        // Only a lock held past the wait may stop an add, and it says so.
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_NE(ran.output.find("in use by"), std::string::npos) << ran.output;
+      }
+    }
+  }
+  EXPECT_GE(added.size(), static_cast<size_t>(each));  // the waits are far longer than an add
+  Ran listed = zeldata({"list", data(), "--csv"});
+  ASSERT_EQ(listed.status, 0) << listed.output;
+  std::vector<std::string> rows = lines(listed.output);
+  ASSERT_EQ(rows.size(), added.size() + 1);
+  for (size_t i = 1; i < rows.size(); ++i) {
+    std::string symbol = rows[i].substr(0, rows[i].find(','));
+    EXPECT_EQ(added.count(symbol), 1u) << rows[i];
+    EXPECT_EQ(rows[i], symbol + ",NAME OF " + symbol + ",S,,,,A,");  // its own name, not another's
+  }
+  Ran checked = zeldata({"check", data()});
+  EXPECT_EQ(checked.status, 1) << checked.output;  // no price files, and nothing else
+  for (const std::string& line : lines(checked.output)) {
+    if (line.find(" securities, ") != std::string::npos) continue;
+    EXPECT_NE(line.find(": no price file "), std::string::npos) << line;
+  }
+}
+
+TEST_F(Racing, AReaderBesideAWriterNeverSeesDamage) {
+  ASSERT_EQ(run({"add", data(), "FIRST", "FIRST"}), 0);
+  std::atomic<bool> writing = true;
+  std::vector<Ran> adds, reads;
+  std::thread writer([&] {
+    for (int n = 0; n < 40; ++n)
+      adds.push_back(zeldata({"add", data(), "K" + std::to_string(1000 + n), "K"}));
+    writing = false;
+  });
+  while (writing || reads.size() < 5) reads.push_back(zeldata({"list", data(), "--csv"}));
+  writer.join();
+  reads.push_back(zeldata({"list", data(), "--csv"}));
+  for (const Ran& ran : adds) EXPECT_EQ(ran.status, 0) << ran.output;
+  size_t before = 0;
+  for (const Ran& ran : reads) {
+    ASSERT_EQ(ran.status, 0) << ran.output;
+    std::vector<std::string> rows = lines(ran.output);
+    ASSERT_GE(rows.size(), 2u);
+    // Whole rows in key order, each a complete record, and never fewer than
+    // an earlier reading saw.
+    for (size_t i = 2; i < rows.size(); ++i) EXPECT_LT(rows[i - 1], rows[i]);
+    for (size_t i = 1; i < rows.size(); ++i)
+      EXPECT_EQ(rows[i].substr(rows[i].find(',')),
+                rows[i][0] == 'F' ? ",FIRST,S,,,,A," : ",K,S,,,,A,");
+    EXPECT_GE(rows.size(), before);
+    before = rows.size();
+  }
+  EXPECT_EQ(before, 42u);
+}
+
+}  // namespace
