@@ -8,6 +8,7 @@
 #include "files/blocks.h"
 #include "lib/sysparms.h"
 #include "platform/dos_files.h"
+#include "platform/file_locks.h"
 
 int16_t analysis_date = 0;
 
@@ -154,8 +155,13 @@ PriceDay price_day_of(const DayRecord& record) {
 int16_t open_price_file(const char* ticker) {
   char name[price_file_name_size];
   if (!price_file_name(system_parameters.data_path, ticker, name)) return -1;
-  int16_t handle = dos_open(name, DosAccess::read_write);
-  if (handle <= 0) handle = dos_open(name, DosAccess::read_only);
+  // A shared lock for the load: an import replaces the file only under an
+  // exclusive one, so the load reads one whole file.
+  int16_t handle =
+      dos_open_locked(name, DosAccess::read_write, FileLock::shared, lock_wait_milliseconds);
+  if (handle <= 0 && handle != dos_lock_violation) {
+    handle = dos_open_locked(name, DosAccess::read_only, FileLock::shared, lock_wait_milliseconds);
+  }
   return handle;
 }
 

@@ -9,7 +9,10 @@
 //
 // The price file is opened for reading and writing, and for reading only
 // when that is refused (a read-only data folder); read-only, a day beyond the
-// end of the file reads as zeros and the file is not extended. The load takes
+// end of the file reads as zeros and the file is not extended. It holds a
+// shared lock on the file while it reads (platform/file_locks.h), so an
+// import that replaces the file waits, and a file that cannot be locked
+// within the wait counts as not opened. The load takes
 // the file's blocks in as few reads as its size allows (one for a file of up
 // to 32 blocks) and gives what reading them one at a time through the block
 // cache gives, the zero blocks added at the end of a short file included.

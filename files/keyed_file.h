@@ -110,7 +110,7 @@ int16_t keyed_op(const char* operation, char* key, int16_t n, char* const* field
                  const int16_t* field_bounds, const int16_t* field_map, int16_t record_length);
 
 // The result of an Open that found the pair locked (DOS's "lock violation").
-constexpr int16_t keyed_locked = -33;
+constexpr int16_t keyed_locked = dos_lock_violation;
 
 // Several operations on the open pair as one change, for the tools: from
 // keyed_begin_changes on the pair holds its exclusive lock, so what the

@@ -6,6 +6,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -74,7 +75,10 @@ bool process_holds_lock(const std::string& pid, const std::string& identity, int
 }  // namespace
 
 bool lock_file(int16_t handle, FileLock kind, int wait_milliseconds) {
-  int host = dos_host_descriptor(handle);
+  return lock_descriptor(dos_host_descriptor(handle), kind, wait_milliseconds);
+}
+
+bool lock_descriptor(int host, FileLock kind, int wait_milliseconds) {
   if (host < 0) return false;
   short type = kind == FileLock::shared ? F_RDLCK : F_WRLCK;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_milliseconds);
@@ -95,9 +99,31 @@ void unlock_file(int16_t handle) {
   if (host >= 0) set_lock(host, F_UNLCK);
 }
 
+int16_t dos_open_locked(const char* dos_name, DosAccess access, FileLock kind,
+                        int wait_milliseconds, LockHolder* holder) {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(wait_milliseconds);
+  for (;;) {
+    int16_t handle = dos_open(dos_name, access);
+    if (handle < 0) return handle;
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (!lock_file(handle, kind, static_cast<int>(std::max<int64_t>(left, 0)))) {
+      if (holder) *holder = lock_holder(handle);
+      dos_close(handle);
+      return dos_lock_violation;
+    }
+    if (dos_names_open_file(dos_name, handle)) return handle;
+    dos_close(handle);
+  }
+}
+
 LockHolder lock_holder(int16_t handle) {
+  return descriptor_lock_holder(dos_host_descriptor(handle));
+}
+
+LockHolder descriptor_lock_holder(int host) {
   LockHolder holder;
-  int host = dos_host_descriptor(handle);
   struct stat info;
   if (host < 0 || fstat(host, &info) != 0) return holder;
   std::string identity = file_identity(info);

@@ -1,18 +1,32 @@
 // Advisory locks on whole files, between processes: a shared lock for
-// reading, an exclusive one for a change. A lock belongs to the DOS handle it
-// was taken through (an open file description lock) and ends when that
-// handle is closed or the process ends; other handles of the same file,
-// even in the same process, neither keep it nor take it away. Nothing is
-// written to the file.
+// reading, an exclusive one for a change. A lock belongs to the DOS handle
+// (or host descriptor) it was taken through (an open file description lock)
+// and ends when that handle is closed or the process ends; other handles of
+// the same file, even in the same process, neither keep it nor take it
+// away. Nothing is written to the file.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "platform/dos_files.h"
+
 enum class FileLock { shared, exclusive };
 
 // How long the data files' users wait for a lock before they give up.
 constexpr int lock_wait_milliseconds = 5000;
+
+// The result of an opening whose lock could not be had (DOS's "lock
+// violation").
+constexpr int16_t dos_lock_violation = -33;
+
+// Who holds a lock on a file through another handle: the process number and
+// its program name, or 0 and "" when that cannot be found (the holder
+// belongs to another user, or the lock has gone).
+struct LockHolder {
+  int process = 0;
+  std::string program;
+};
 
 // Takes the lock, or changes the handle's lock to `kind`, trying for up to
 // `wait_milliseconds`. false when another handle held a conflicting lock all
@@ -20,14 +34,19 @@ constexpr int lock_wait_milliseconds = 5000;
 // handle open for writing); a lock the handle held stays as it was.
 bool lock_file(int16_t handle, FileLock kind, int wait_milliseconds);
 void unlock_file(int16_t handle);
+// The same for a host descriptor, for files a tool reads and writes by
+// host path.
+bool lock_descriptor(int descriptor, FileLock kind, int wait_milliseconds);
 
-// Who holds a lock on the file of `handle` through another handle: the
-// process number and its program name, or 0 and "" when that cannot be
-// found (the holder belongs to another user, or the lock has gone).
-struct LockHolder {
-  int process = 0;
-  std::string program;
-};
+// Opens `dos_name` and takes the lock, for up to `wait_milliseconds` in
+// all; when another process renamed a new file over the name meanwhile, the
+// new file is opened and locked instead. Returns the handle, a negative DOS
+// error when the file does not open, or dos_lock_violation (with `holder`
+// set when given) when the lock could not be had.
+int16_t dos_open_locked(const char* dos_name, DosAccess access, FileLock kind,
+                        int wait_milliseconds, LockHolder* holder = nullptr);
+
 LockHolder lock_holder(int16_t handle);
+LockHolder descriptor_lock_holder(int descriptor);
 // "process 1234 (zeldata)", or "another process" when the holder is unknown.
 std::string lock_holder_text(const LockHolder& holder);

@@ -82,3 +82,27 @@ bool replace_file(const std::string& path, std::string_view bytes, unsigned new_
   if (!written) ::unlink(temporary.c_str());
   return written;
 }
+
+bool create_file(const std::string& path, std::string_view bytes, unsigned new_mode, bool& exists,
+                 std::string& error) {
+  exists = false;
+  std::string temporary;
+  int descriptor = open_temporary(path, temporary);
+  if (descriptor < 0) {
+    error = reason("create a temporary file beside", path);
+    return false;
+  }
+  bool written = ::fchmod(descriptor, new_mode & ~current_umask()) == 0 && write_all(descriptor, bytes);
+  if (!written) error = reason("write", temporary);
+  if (::close(descriptor) != 0 && written) {
+    error = reason("write", temporary);
+    written = false;
+  }
+  if (written && ::link(temporary.c_str(), path.c_str()) != 0) {
+    exists = errno == EEXIST;
+    if (!exists) error = reason("create", path);
+    written = false;
+  }
+  ::unlink(temporary.c_str());
+  return written;
+}

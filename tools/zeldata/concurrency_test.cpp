@@ -98,6 +98,54 @@ TEST_F(Racing, TwoLoopsOfAddsLoseNothingAndShareNoRecord) {
   }
 }
 
+// Weekdays from 2024-03-04 on, `count` of them from the `skip`th.
+std::string history(int skip, int count) {
+  std::string csv = "Date,High,Low,Close,Volume\n";
+  int day = 4, month = 3, weekday = 0, seen = 0;
+  while (seen < skip + count) {
+    if (weekday < 5) {
+      if (seen >= skip) {
+        char row[64];
+        std::snprintf(row, sizeof row, "2024-%02d-%02d,%d,1,2,%d\n", month, day, 3 + seen,
+                      100 + seen);
+        csv += row;
+      }
+      ++seen;
+    }
+    weekday = (weekday + 1) % 7;
+    if (++day > (month == 3 ? 31 : 30)) day = 1, ++month;
+  }
+  return csv;
+}
+
+TEST_F(Racing, TwoImportsIntoOnePriceFileMergeOneAfterTheOther) {
+  const std::string early = write_csv("early.csv", history(0, 15));
+  const std::string late = write_csv("late.csv", history(15, 15));
+  const std::string both = history(0, 30);
+  constexpr int rounds = 10;
+  std::vector<Ran> runs[2];
+  auto loop = [&](int which) {
+    for (int n = 0; n < rounds; ++n)
+      runs[which].push_back(
+          zeldata({"import", data(), which ? late : early, "--symbol", "T" + std::to_string(n)}));
+  };
+  std::thread first(loop, 0), second(loop, 1);
+  first.join();
+  second.join();
+  for (const std::vector<Ran>& ran : runs)
+    for (const Ran& run : ran) EXPECT_EQ(run.status, 0) << run.output;
+  // Every file holds both imports' days, whichever came first.
+  ASSERT_EQ(run({"import", data(), write_csv("all.csv", both), "--symbol", "ALL"}), 0) << err_;
+  ASSERT_EQ(run({"show", data(), "ALL"}), 0);
+  const std::string expected = out_;
+  for (int n = 0; n < rounds; ++n) {
+    ASSERT_EQ(run({"show", data(), "T" + std::to_string(n)}), 0) << err_;
+    EXPECT_EQ(out_, expected) << "T" << n;
+  }
+  for (const std::string& name : names_in(data()))
+    EXPECT_NE(name.rfind(".zeldata-", 0), 0u) << name;
+}
+
 TEST_F(Racing, AReaderBesideAWriterNeverSeesDamage) {
   ASSERT_EQ(run({"add", data(), "FIRST", "FIRST"}), 0);
   std::atomic<bool> writing = true;

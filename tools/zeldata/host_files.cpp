@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
+#include "files/keyed_file.h"
+#include "platform/file_locks.h"
 #include "platform/replaced_file.h"
 
 namespace {
@@ -27,33 +30,89 @@ bool write_all(int descriptor, const uint8_t* data, size_t size) {
   return true;
 }
 
-}  // namespace
-
-bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error, size_t limit) {
-  bytes.clear();
-  int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) {
-    error = reason("open", path);
-    return false;
+// Opens `path` with `flags` and takes the lock of `kind`, following a file
+// renamed over the path while it waited. -1 with errno set when the file
+// does not open; -1 with errno EAGAIN and `holder` set when the lock could
+// not be had.
+int open_locked(const std::string& path, int flags, FileLock kind, LockHolder& holder) {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(keyed_file.lock_wait);
+  for (;;) {
+    int descriptor = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (descriptor < 0) return -1;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (!lock_descriptor(descriptor, kind, static_cast<int>(std::max<int64_t>(left, 0)))) {
+      holder = descriptor_lock_holder(descriptor);
+      ::close(descriptor);
+      errno = EAGAIN;
+      return -1;
+    }
+    struct stat open_info {}, named_info {};
+    if (::fstat(descriptor, &open_info) == 0 && ::stat(path.c_str(), &named_info) == 0 &&
+        open_info.st_dev == named_info.st_dev && open_info.st_ino == named_info.st_ino) {
+      return descriptor;
+    }
+    ::close(descriptor);
   }
+}
+
+std::string in_use(const std::string& path, const LockHolder& holder) {
+  return path + " is in use by " + lock_holder_text(holder) + ", which is changing it; try again when it is done";
+}
+
+bool read_all(int descriptor, const std::string& path, std::vector<uint8_t>& bytes, std::string& error,
+              size_t limit) {
+  bytes.clear();
   struct stat status {};
   if (::fstat(descriptor, &status) == 0 && status.st_size > 0)
     bytes.reserve(static_cast<size_t>(status.st_size));
   uint8_t buffer[65536];
   while (limit == 0 || bytes.size() < limit) {
     size_t wanted = limit == 0 ? sizeof buffer : std::min(sizeof buffer, limit - bytes.size());
-    ssize_t got = ::read(descriptor, buffer, wanted);
+    ssize_t got = ::pread(descriptor, buffer, wanted, static_cast<off_t>(bytes.size()));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       error = reason("read", path);
-      ::close(descriptor);
       return false;
     }
     if (got == 0) break;
     bytes.insert(bytes.end(), buffer, buffer + got);
   }
-  ::close(descriptor);
   return true;
+}
+
+}  // namespace
+
+bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error, size_t limit) {
+  bytes.clear();
+  LockHolder holder;
+  int descriptor = open_locked(path, O_RDONLY, FileLock::shared, holder);
+  if (descriptor < 0) {
+    error = errno == EAGAIN ? in_use(path, holder) : reason("open", path);
+    return false;
+  }
+  bool read = read_all(descriptor, path, bytes, error, limit);
+  ::close(descriptor);
+  return read;
+}
+
+bool HostFileLock::lock(const std::string& path, std::string& error) {
+  release();
+  path_ = path;
+  LockHolder holder;
+  descriptor_ = open_locked(path, O_RDWR, FileLock::exclusive, holder);
+  if (descriptor_ >= 0 || errno == ENOENT) return true;
+  error = errno == EAGAIN ? in_use(path, holder) : reason("open", path);
+  return false;
+}
+
+void HostFileLock::release() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+  descriptor_ = -1;
+}
+
+bool HostFileLock::read(std::vector<uint8_t>& bytes, std::string& error) const {
+  return read_all(descriptor_, path_, bytes, error, 0);
 }
 
 NewFile write_new_host_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned mode,
@@ -78,4 +137,12 @@ bool replace_host_file(const std::string& path, const std::vector<uint8_t>& byte
                        std::string& error) {
   return replace_file(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, new_mode,
                       error);
+}
+
+NewFile create_host_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned mode,
+                         std::string& error) {
+  bool exists = false;
+  if (create_file(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, mode, exists, error))
+    return NewFile::written;
+  return exists ? NewFile::exists : NewFile::failed;
 }

@@ -308,33 +308,53 @@ class Importer {
     std::array<uint8_t, block_size> fresh =
         price_header_block(ticker.c_str(), header, record.security_type, record.market);
 
+    // The file changes under its exclusive lock, so two imports into one
+    // file merge one after the other; a new file is put in place only where
+    // no other import made one meanwhile, and is else merged into that one.
+    HostFileLock lock;
     PriceFileContents contents;
-    bool short_file = false;
-    PriceFileRead old = settings_.mode == WriteMode::replace_all
-                            ? PriceFileRead::missing
-                            : read_price_file(*path, contents, short_file, error);
-    if (old == PriceFileRead::damaged) {
-      error = "cannot merge: " + error + "; --replace-all rewrites the file from the CSV";
-      return false;
-    }
-    std::error_code failure;
-    outcome.created = old == PriceFileRead::missing && !fs::exists(*path, failure);
-    if (old == PriceFileRead::missing) {
-      contents.header = fresh;
-      contents.first_day = header.first_day;
-      contents.last_day = header.last_day;
-      contents.days = days;
-    } else {
-      merge_days(contents, days, settings_.mode == WriteMode::replace_days, outcome.counts);
-      // The fields this system writes come from the list; the rest of the old header stays.
-      if (outcome.listed || to_add) {
-        std::copy_n(fresh.begin(), price_last_day_offset + 2, contents.header.begin());
+    for (;;) {
+      if (!lock.lock(*path, error)) {
+        error += "; nothing written";
+        return false;
       }
+      bool short_file = false;
+      PriceFileRead old = PriceFileRead::missing;
+      std::vector<uint8_t> bytes;
+      if (lock.existed() && settings_.mode != WriteMode::replace_all) {
+        old = lock.read(bytes, error) ? parse_price_file(bytes, *path, contents, short_file, error)
+                                      : PriceFileRead::damaged;
+      }
+      if (old == PriceFileRead::damaged) {
+        error = "cannot merge: " + error + "; --replace-all rewrites the file from the CSV";
+        return false;
+      }
+      outcome.created = !lock.existed();
+      outcome.counts = MergeCounts{};
+      if (old == PriceFileRead::missing) {
+        contents.header = fresh;
+        contents.first_day = header.first_day;
+        contents.last_day = header.last_day;
+        contents.days = days;
+      } else {
+        merge_days(contents, days, settings_.mode == WriteMode::replace_days, outcome.counts);
+        // The fields this system writes come from the list; the rest of the old header stays.
+        if (outcome.listed || to_add) {
+          std::copy_n(fresh.begin(), price_last_day_offset + 2, contents.header.begin());
+        }
+      }
+      bool changed = old == PriceFileRead::missing || short_file || outcome.counts.after ||
+                     outcome.counts.before || outcome.counts.filled || outcome.counts.replaced;
+      if (changed && outcome.created) {
+        NewFile made = create_price_file(*path, contents, error);
+        if (made == NewFile::exists) continue;
+        if (made == NewFile::failed) return false;
+      } else if (changed && !write_price_file(*path, contents, error)) {
+        return false;
+      }
+      outcome.written = changed;
+      break;
     }
-    bool changed = old == PriceFileRead::missing || short_file || outcome.counts.after ||
-                   outcome.counts.before || outcome.counts.filled || outcome.counts.replaced;
-    if (changed && !write_price_file(*path, contents, error)) return false;
-    outcome.written = changed;
     if (to_add) {
       std::snprintf(record.first_date, sizeof record.first_date, "%s",
                     day_to_text(contents.first_day));

@@ -29,6 +29,16 @@ std::vector<uint8_t> file_image(const PriceFileContents& contents) {
   return image;
 }
 
+PriceFileRead has_header_block(const std::string& path, const std::vector<uint8_t>& bytes,
+                               std::string& error) {
+  if (bytes.size() < block_size) {
+    error = "the header block of " + path + " cannot be read (" + std::to_string(bytes.size()) +
+            " of 512 bytes)";
+    return PriceFileRead::damaged;
+  }
+  return PriceFileRead::read;
+}
+
 // The file's bytes (the first `limit` of them, or all for 0), which must
 // hold its header block.
 PriceFileRead read_header_bytes(const std::string& path, std::vector<uint8_t>& bytes, size_t limit,
@@ -36,12 +46,7 @@ PriceFileRead read_header_bytes(const std::string& path, std::vector<uint8_t>& b
   std::error_code failure;
   if (!std::filesystem::is_regular_file(path, failure)) return PriceFileRead::missing;
   if (!read_host_file(path, bytes, error, limit)) return PriceFileRead::damaged;
-  if (bytes.size() < block_size) {
-    error =
-        "the header block of " + path + " cannot be read (" + std::to_string(bytes.size()) + " of 512 bytes)";
-    return PriceFileRead::damaged;
-  }
-  return PriceFileRead::read;
+  return has_header_block(path, bytes, error);
 }
 
 }  // namespace
@@ -52,13 +57,19 @@ bool holds_prices(const DayRecord& record) {
          record.close.whole || record.close.fraction || record.volume;
 }
 
-PriceFileRead read_price_file(const std::string& path, PriceFileContents& contents, bool& short_file,
-                              std::string& error) {
-  contents = PriceFileContents{};
-  short_file = false;
+PriceFileRead read_price_file(const std::string& path, PriceFileContents& contents,
+                              bool& short_file, std::string& error) {
   std::vector<uint8_t> bytes;
   PriceFileRead read = read_header_bytes(path, bytes, 0, error);
   if (read != PriceFileRead::read) return read;
+  return parse_price_file(bytes, path, contents, short_file, error);
+}
+
+PriceFileRead parse_price_file(const std::vector<uint8_t>& bytes, const std::string& path,
+                               PriceFileContents& contents, bool& short_file, std::string& error) {
+  contents = PriceFileContents{};
+  short_file = false;
+  if (has_header_block(path, bytes, error) != PriceFileRead::read) return PriceFileRead::damaged;
   std::copy_n(bytes.begin(), block_size, contents.header.begin());
   PriceHeader header;
   decode_price_header(bytes.data(), header);
@@ -91,6 +102,11 @@ PriceFileRead read_price_header(const std::string& path, PriceHeader& header, st
 
 bool write_price_file(const std::string& path, const PriceFileContents& contents, std::string& error) {
   return replace_host_file(path, file_image(contents), 0644, error);
+}
+
+NewFile create_price_file(const std::string& path, const PriceFileContents& contents,
+                          std::string& error) {
+  return create_host_file(path, file_image(contents), 0644, error);
 }
 
 std::array<uint8_t, block_size> price_header_block(const char* symbol, const PriceHeader& header,

@@ -12,6 +12,7 @@
 
 #include "engine/price_file.h"
 #include "files/blocks.h"
+#include "tools/zeldata/host_files.h"
 
 struct PricedDay {
   int16_t day = 0;
@@ -41,12 +42,20 @@ enum class PriceFileRead { read, missing, damaged };
 // after its last day.
 PriceFileRead read_price_file(const std::string& path, PriceFileContents& contents, bool& short_file,
                               std::string& error);
+// The same for the bytes of the file at `path` (named in messages), read
+// already (under a lock that the caller holds).
+PriceFileRead parse_price_file(const std::vector<uint8_t>& bytes, const std::string& path,
+                               PriceFileContents& contents, bool& short_file, std::string& error);
 
 // Reads only the header; `damaged` when block 1 cannot be read whole.
 PriceFileRead read_price_header(const std::string& path, PriceHeader& header, std::string& error);
 
 // false, with a message in `error`, when the file could not be written.
 bool write_price_file(const std::string& path, const PriceFileContents& contents, std::string& error);
+// A file that does not exist yet, put in place whole (create_host_file):
+// `exists` when a file of that name appeared meanwhile.
+NewFile create_price_file(const std::string& path, const PriceFileContents& contents,
+                          std::string& error);
 
 // A new header block: symbol, name, type and market (texts, `type` and
 // `market` may be empty) and the days of `header`.
