@@ -6,6 +6,7 @@
 #include "engine/price_file.h"
 #include "engine/trading_days.h"
 #include "files/blocks.h"
+#include "files/keyed_file.h"
 #include "lib/sysparms.h"
 #include "platform/dos_files.h"
 #include "platform/file_locks.h"
@@ -158,9 +159,9 @@ int16_t open_price_file(const char* ticker) {
   // A shared lock for the load: an import replaces the file only under an
   // exclusive one, so the load reads one whole file.
   int16_t handle =
-      dos_open_locked(name, DosAccess::read_write, FileLock::shared, lock_wait_milliseconds);
+      dos_open_locked(name, DosAccess::read_write, FileLock::shared, keyed_file.lock_wait);
   if (handle <= 0 && handle != dos_lock_violation) {
-    handle = dos_open_locked(name, DosAccess::read_only, FileLock::shared, lock_wait_milliseconds);
+    handle = dos_open_locked(name, DosAccess::read_only, FileLock::shared, keyed_file.lock_wait);
   }
   return handle;
 }

@@ -59,7 +59,8 @@ struct KeyedFile {
   bool read_only = false;                            // opened for reading: nothing is written
   bool locked = false;                               // holds its lock on the .IDX
   bool data_created = false, index_created = false;  // by the last opening, still empty
-  int lock_wait = lock_wait_milliseconds;
+  int lock_wait =
+      lock_wait_milliseconds;  // for every lock on a data file: the pair's and the price files'
   KeyedTrouble trouble = KeyedTrouble::none;
   LockHolder holder;  // with `locked`: who held the lock, when known
   PairChange change;

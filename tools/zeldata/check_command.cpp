@@ -89,7 +89,7 @@ std::string price_file_problem(const char* ticker) {
   }
   int16_t handle = dos_open(name, DosAccess::read_only);
   if (handle <= 0) return std::string("no price file ") + shown_path(name);
-  lock_file(handle, FileLock::shared, lock_wait_milliseconds);
+  lock_file(handle, FileLock::shared, keyed_file.lock_wait);
   uint8_t block[block_size] = {};
   int16_t read = read_block(handle, 1, block);
   int32_t size = dos_seek(handle, 0, DosSeek::from_end);

@@ -13,7 +13,10 @@
 
 #include "engine/security.h"
 #include "files/change_journal.h"
+#include "files/keyed_file.h"
 #include "lib/sysparms.h"
+#include "platform/dos_files.h"
+#include "platform/file_locks.h"
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/zeldata_test_support.h"
 
@@ -189,6 +192,38 @@ TEST_F(DataSafety, SecuritiesSharingAPriceFileAreNamedAndNotAdded) {
   EXPECT_NE(findings().find("IBM, ibm: these securities share one price file, IBM.DAT"),
             std::string::npos)
       << out_;
+}
+
+TEST_F(DataSafety, AToolThatCannotHaveALockSaysWhoHoldsItAndChangesNothing) {
+  add_securities(2);
+  keyed_file.lock_wait = 100;
+  const std::string list = bytes_of(data() + "/SECLIST.DAT") + bytes_of(data() + "/SECLIST.IDX");
+  const std::string prices = bytes_of(data() + "/K0000001.DAT");
+  const std::string holder = "in use by process " + std::to_string(getpid()) + " (";
+  for (const char* file : {"SECLIST.IDX", "K0000001.DAT"}) {
+    SCOPED_TRACE(file);
+    int16_t handle = dos_open(data_file(file).c_str(), DosAccess::read_write);
+    ASSERT_TRUE(lock_file(handle, FileLock::exclusive, 0));
+    if (std::string(file) == "SECLIST.IDX") {
+      EXPECT_EQ(run({"add", data(), "NEW", "NEW"}), 1);
+      EXPECT_NE(err_.find(holder), std::string::npos) << err_;
+      EXPECT_NE(err_.find("nothing stored"), std::string::npos) << err_;
+      EXPECT_EQ(run({"list", data()}), 1);
+      EXPECT_NE(err_.find(holder), std::string::npos) << err_;
+    } else {
+      EXPECT_EQ(run({"import", data(), write_csv("new.csv", history), "--symbol", "K0000001",
+                     "--replace"}),
+                1);
+      EXPECT_NE(err_.find(holder), std::string::npos) << err_;
+      EXPECT_EQ(run({"show", data(), "K0000001"}), 1);
+      EXPECT_NE(err_.find(holder), std::string::npos) << err_;
+    }
+    dos_close(handle);
+    use_data_folder(data(), err_);
+  }
+  EXPECT_EQ(bytes_of(data() + "/SECLIST.DAT") + bytes_of(data() + "/SECLIST.IDX"), list);
+  EXPECT_EQ(bytes_of(data() + "/K0000001.DAT"), prices);
+  keyed_file.lock_wait = lock_wait_milliseconds;
 }
 
 // An add that splits the root leaf, killed at each step of its change in
