@@ -1,6 +1,10 @@
 #include "tools/zeldata/data_folder.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -18,6 +22,10 @@ bool use_data_folder(const std::string& folder, std::string& error) {
   std::error_code failure;
   if (!std::filesystem::is_directory(folder, failure)) {
     error = folder + ": no such folder";
+    return false;
+  }
+  if (access(folder.c_str(), R_OK | X_OK) != 0) {
+    error = "cannot read the folder " + folder + ": " + std::strerror(errno);
     return false;
   }
   set_drive_folder(data_drive, folder);
