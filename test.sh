@@ -19,17 +19,33 @@ build=build/test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON
 cmake --build "$build" -j "$(nproc)"
 
-# A short fixed run of the keyed-file fuzz target over the corpus of damaged
-# files, where clang (and its libFuzzer) is at hand.
+# A short fixed run of each fuzz target over its corpus, where clang (and
+# its libFuzzer) is at hand: the keyed files, the price file load, the
+# message file reader and viewer, the parameters file load, the CSV import.
 if command -v clang++ >/dev/null; then
   fuzz_build=build/fuzz
   cmake -S . -B "$fuzz_build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON -DZEL_FUZZ=ON
-  cmake --build "$fuzz_build" --target keyed_file_fuzz -j "$(nproc)"
-  fuzz_corpus=$(mktemp -d)
-  scratch+=("$fuzz_corpus")
-  cp files/fuzz_corpus/*.bin "$fuzz_corpus"
-  "$fuzz_build/files/keyed_file_fuzz" "$fuzz_corpus" -runs=3000 -seed=1 -max_len=6000 \
-    -artifact_prefix="$fuzz_build/"
+  fuzz_targets=(
+    "files/keyed_file_fuzz files/fuzz_corpus 6000"
+    "engine/price_history_fuzz engine/fuzz_corpus 20000"
+    "lib/message_file_fuzz lib/fuzz_corpus/message_file 20000"
+    "lib/sysparms_fuzz lib/fuzz_corpus/parameters 600"
+    "tools/zeldata/price_csv_fuzz tools/zeldata/fuzz_corpus 4096"
+  )
+  names=()
+  for target in "${fuzz_targets[@]}"; do
+    read -r binary _ _ <<<"$target"
+    names+=("$(basename "$binary")")
+  done
+  cmake --build "$fuzz_build" --target "${names[@]}" -j "$(nproc)"
+  for target in "${fuzz_targets[@]}"; do
+    read -r binary corpus max_len <<<"$target"
+    fuzz_corpus=$(mktemp -d)
+    scratch+=("$fuzz_corpus")
+    cp "$corpus"/*.bin "$fuzz_corpus"
+    "$fuzz_build/$binary" "$fuzz_corpus" -runs=3000 -seed=1 -max_len="$max_len" \
+      -artifact_prefix="$fuzz_build/$(basename "$binary")-"
+  done
 fi
 
 # Last, so that its summary closes the output. The tests must touch only
