@@ -1,9 +1,8 @@
 // Fuzz target: a SYSPARMS.IDX made of arbitrary bytes is loaded at start-up
 // (the holiday reminder included, headless), then packed back into its
 // block, written and loaded again. Built with libFuzzer (ZEL_FUZZ).
-#include <unistd.h>
-
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 
 #include "lib/sysparms.h"
@@ -14,15 +13,15 @@ namespace {
 
 const TestFolder& folder() {
   static TestFolder folder("sysparms_fuzz");
-  static bool entered = chdir(folder.path().c_str()) == 0;
-  (void)entered;
   return folder;
 }
 
 }  // namespace
 
+// SYSPARMS.IDX lies in the current folder: the run goes there and back.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  folder();
+  std::filesystem::path caller = std::filesystem::current_path();
+  std::filesystem::current_path(folder().path());
   std::ofstream("SYSPARMS.IDX", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   test_pc_reset();
@@ -33,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unpack_parameters(block, fields, 1);
     apply_parameters(fields);
     pack_parameters(block, fields);
-    write_parameters_block(block);
+        write_parameters_block(block);
     load_system_parameters();
   }
+  std::filesystem::current_path(caller);
   return 0;
 }
