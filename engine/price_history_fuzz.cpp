@@ -20,26 +20,22 @@ namespace {
 
 constexpr size_t settings_size = 2 + 2 * holiday_count + 1;
 
-const TestFolder& folder() {
-  static TestFolder folder("price_fuzz");
-  return folder;
-}
-
 int16_t word(const uint8_t* bytes) { return static_cast<int16_t>(bytes[0] | bytes[1] << 8); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const TestFolder folder("price_fuzz");
   uint8_t settings[settings_size] = {};
   std::memcpy(settings, data, size < settings_size ? size : settings_size);
   size_t file_size = size > settings_size ? size - settings_size : 0;
-  std::string path = (folder() / "FUZZ.DAT").string();
+  std::string path = (folder / "FUZZ.DAT").string();
   chmod(path.c_str(), 0644);
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data + settings_size),
              static_cast<std::streamsize>(file_size));
   if (!(settings[settings_size - 1] & 1)) chmod(path.c_str(), 0444);
-  set_drive_folder('F', folder().path().string());
+  set_drive_folder('F', folder.path().string());
   set_disk_commits(false);
   system_parameters = SystemParameters{};
   std::strcpy(system_parameters.data_path, "F:\\");

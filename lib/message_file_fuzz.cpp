@@ -13,22 +13,14 @@
 #include "platform/folder_test_support.h"
 #include "platform/pc_test_support.h"
 
-namespace {
-
-const TestFolder& folder() {
-  static TestFolder folder("message_fuzz");
-  return folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const TestFolder folder("message_fuzz");
   int first = size > 0 ? data[0] : 1;
-  std::ofstream(folder() / "FUZZ.MSG", std::ios::binary | std::ios::trunc)
+  std::ofstream(folder / "FUZZ.MSG", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data + (size > 0)),
              static_cast<std::streamsize>(size > 0 ? size - 1 : 0));
   test_pc_reset();
-  test_pc_set_drive('C', folder().path().string());
+  test_pc_set_drive('C', folder.path().string());
   set_current_drive('C');
   set_colours(system_parameters, colour_defaults);
   select_help_file("C:\\FUZZ.MSG");

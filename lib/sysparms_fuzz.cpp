@@ -9,19 +9,11 @@
 #include "platform/folder_test_support.h"
 #include "platform/pc_test_support.h"
 
-namespace {
-
-const TestFolder& folder() {
-  static TestFolder folder("sysparms_fuzz");
-  return folder;
-}
-
-}  // namespace
-
 // SYSPARMS.IDX lies in the current folder: the run goes there and back.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const TestFolder folder("sysparms_fuzz");
   std::filesystem::path caller = std::filesystem::current_path();
-  std::filesystem::current_path(folder().path());
+  std::filesystem::current_path(folder.path());
   std::ofstream("SYSPARMS.IDX", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   test_pc_reset();
