@@ -49,8 +49,8 @@ bool is_leftover(const std::string& name) {
   std::string upper = name;
   std::transform(upper.begin(), upper.end(), upper.begin(),
                  [](unsigned char c) { return std::toupper(c); });
-  return name.rfind(".zeldata-", 0) == 0 || upper == "ZELDATA.$$$" || upper == "REBUILD.DAT" ||
-         upper == "REBUILD.IDX";
+  return name.rfind(".zel-", 0) == 0 || name.rfind(".zeldata-", 0) == 0 || upper == "ZELDATA.$$$" ||
+         upper == "REBUILD.DAT" || upper == "REBUILD.IDX";
 }
 
 // Temporary files of an import or a rebuild cut short, and journals of

@@ -142,8 +142,7 @@ TEST_F(Racing, TwoImportsIntoOnePriceFileMergeOneAfterTheOther) {
     ASSERT_EQ(run({"show", data(), "T" + std::to_string(n)}), 0) << err_;
     EXPECT_EQ(out_, expected) << "T" << n;
   }
-  for (const std::string& name : names_in(data()))
-    EXPECT_NE(name.rfind(".zeldata-", 0), 0u) << name;
+  for (const std::string& name : names_in(data())) EXPECT_NE(name.rfind(".zel-", 0), 0u) << name;
 }
 
 TEST_F(Racing, AReaderBesideAWriterNeverSeesDamage) {

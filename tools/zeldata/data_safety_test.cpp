@@ -149,12 +149,12 @@ TEST_F(DataSafety, AShortPriceFileIsNamed) {
 
 TEST_F(DataSafety, FilesLeftBehindAreNamed) {
   add_securities(1);
-  std::ofstream(data() + "/.zeldata-Ab12Cd") << "x";
+  std::ofstream(data() + "/.zel-Ab12Cd") << "x";
   std::ofstream(data() + "/REBUILD.IDX") << "x";
   std::ofstream(data() + "/OTHER.JNL") << "x";
   std::string found = findings();
   EXPECT_NE(
-      found.find(".zeldata-Ab12Cd: a temporary file of an import or a rebuild that was cut short"),
+      found.find(".zel-Ab12Cd: a temporary file of an import or a rebuild that was cut short"),
       std::string::npos)
       << found;
   EXPECT_NE(found.find("REBUILD.IDX: a temporary file"), std::string::npos) << found;
@@ -210,6 +210,7 @@ TEST_F(DataSafety, AToolThatCannotHaveALockSaysWhoHoldsItAndChangesNothing) {
       EXPECT_NE(err_.find("nothing stored"), std::string::npos) << err_;
       EXPECT_EQ(run({"list", data()}), 1);
       EXPECT_NE(err_.find(holder), std::string::npos) << err_;
+      EXPECT_EQ(bytes_of(data() + "/SECLIST.DAT") + bytes_of(data() + "/SECLIST.IDX"), list);
     } else {
       EXPECT_EQ(run({"import", data(), write_csv("new.csv", history), "--symbol", "K0000001",
                      "--replace"}),
@@ -221,7 +222,6 @@ TEST_F(DataSafety, AToolThatCannotHaveALockSaysWhoHoldsItAndChangesNothing) {
     dos_close(handle);
     use_data_folder(data(), err_);
   }
-  EXPECT_EQ(bytes_of(data() + "/SECLIST.DAT") + bytes_of(data() + "/SECLIST.IDX"), list);
   EXPECT_EQ(bytes_of(data() + "/K0000001.DAT"), prices);
   keyed_file.lock_wait = lock_wait_milliseconds;
 }

@@ -2,11 +2,13 @@
 // pass, as CSV or in columns.
 #include <string>
 
+#include "engine/security.h"
 #include "exprpt/exprpt.h"
 #include "lib/sysparms.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/iso_date.h"
+#include "tools/zeldata/list_access.h"
 #include "tools/zeldata/report_export.h"
 
 namespace {
@@ -39,6 +41,12 @@ int run_report(const Arguments& arguments, std::ostream& out, std::ostream& err)
     err << "zeldata report: no security list in " << arguments.positional[1] << "\n";
     return exit_failed;
   }
+  // A list in use or waiting for a rollback is told, not reported as empty.
+  if (!open_list(ListUse::read, error)) {
+    err << "zeldata report: " << error << "\n";
+    return exit_failed;
+  }
+  close_security_list();
   // As the report program starts: its values, then the installation's
   // parameters (the holiday reminder, when due, on standard error); the
   // data path is the folder given.
