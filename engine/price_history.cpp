@@ -156,12 +156,14 @@ PriceDay price_day_of(const DayRecord& record) {
 int16_t open_price_file(const char* ticker) {
   char name[price_file_name_size];
   if (!price_file_name(system_parameters.data_path, ticker, name)) return -1;
-  // A shared lock for the load: an import replaces the file only under an
-  // exclusive one, so the load reads one whole file.
-  int16_t handle =
-      dos_open_locked(name, DosAccess::read_write, FileLock::shared, keyed_file.lock_wait);
-  if (handle <= 0 && handle != dos_lock_violation) {
-    handle = dos_open_locked(name, DosAccess::read_only, FileLock::shared, keyed_file.lock_wait);
+  int16_t handle = dos_open(name, DosAccess::read_write);
+  if (handle <= 0) handle = dos_open(name, DosAccess::read_only);
+  // A shared lock for the load, so that it never reads a file an import
+  // is changing: an import puts a new file in place under the exclusive
+  // lock of the old one, which the load then reads whole.
+  if (handle > 0 && !lock_file(handle, FileLock::shared, keyed_file.lock_wait)) {
+    dos_close(handle);
+    return dos_lock_violation;
   }
   return handle;
 }

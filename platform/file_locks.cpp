@@ -99,25 +99,6 @@ void unlock_file(int16_t handle) {
   if (host >= 0) set_lock(host, F_UNLCK);
 }
 
-int16_t dos_open_locked(const char* dos_name, DosAccess access, FileLock kind,
-                        int wait_milliseconds, LockHolder* holder) {
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(wait_milliseconds);
-  for (;;) {
-    int16_t handle = dos_open(dos_name, access);
-    if (handle < 0) return handle;
-    auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (!lock_file(handle, kind, static_cast<int>(std::max<int64_t>(left, 0)))) {
-      if (holder) *holder = lock_holder(handle);
-      dos_close(handle);
-      return dos_lock_violation;
-    }
-    if (dos_names_open_file(dos_name, handle)) return handle;
-    dos_close(handle);
-  }
-}
-
 LockHolder lock_holder(int16_t handle) {
   return descriptor_lock_holder(dos_host_descriptor(handle));
 }

@@ -38,14 +38,6 @@ void unlock_file(int16_t handle);
 // host path.
 bool lock_descriptor(int descriptor, FileLock kind, int wait_milliseconds);
 
-// Opens `dos_name` and takes the lock, for up to `wait_milliseconds` in
-// all; when another process renamed a new file over the name meanwhile, the
-// new file is opened and locked instead. Returns the handle, a negative DOS
-// error when the file does not open, or dos_lock_violation (with `holder`
-// set when given) when the lock could not be had.
-int16_t dos_open_locked(const char* dos_name, DosAccess access, FileLock kind,
-                        int wait_milliseconds, LockHolder* holder = nullptr);
-
 LockHolder lock_holder(int16_t handle);
 LockHolder descriptor_lock_holder(int descriptor);
 // "process 1234 (zeldata)", or "another process" when the holder is unknown.
