@@ -247,7 +247,7 @@ std::vector<std::string> check_index(int16_t handle) {
 std::vector<std::string> check_index_file(const char* dos_name) {
   int16_t handle = dos_open(dos_name, DosAccess::read_only);
   if (handle < 0) return {std::string("cannot open ") + dos_name};
-  if (!lock_file(handle, FileLock::shared, lock_wait_milliseconds)) {
+  if (!lock_file(handle, FileLock::shared, keyed_file.lock_wait)) {
     std::string holder = lock_holder_text(lock_holder(handle));
     dos_close(handle);
     return {"locked by " + holder + ", which is changing it; not checked"};
