@@ -123,14 +123,14 @@ std::string lost_index(const std::string& state, int records, const std::string&
          " makes a new index from the records";
 }
 
-// What the records say about the index.
-void check_list_records(const std::string& folder, std::vector<std::string>& problems) {
+// What the records say about the index; true when they say it is lost.
+bool check_list_records(const std::string& folder, std::vector<std::string>& problems) {
   RecordFindings found = check_records(keyed_file, security_record_length);
   if (found.holding_data > 0 && (!found.signed_header || found.indexed == 0)) {
     problems.push_back(lost_index(
         found.signed_header ? "the index lists no security" : "empty or without its header",
         found.holding_data, folder));
-    return;
+    return true;
   }
   if (!found.lost.empty()) {
     problems.push_back(
@@ -153,6 +153,7 @@ void check_list_records(const std::string& folder, std::vector<std::string>& pro
         "): they are lost; restore SECLIST.DAT from a copy, or " + rebuild_hint(folder) +
         " keeps only the securities the records hold");
   }
+  return false;
 }
 
 int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) {
@@ -197,10 +198,12 @@ int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) 
         "and the list is as it was before that change (an add or remove that was under way "
         "did not happen)");
   }
-  for (const std::string& problem : check_index_file(data_file("SECLIST.IDX").c_str()))
-    problems.push_back("SECLIST.IDX: " + problem + " (" + rebuild_hint(folder) +
-                       " makes a new index from the records)");
-  check_list_records(folder, problems);
+  // A lost index is one finding, not also its missing header.
+  if (!check_list_records(folder, problems)) {
+    for (const std::string& problem : check_index_file(data_file("SECLIST.IDX").c_str()))
+      problems.push_back("SECLIST.IDX: " + problem + " (" + rebuild_hint(folder) +
+                         " makes a new index from the records)");
+  }
   int securities = 0;
   PriceFileOwners owners;
   char key[security_key_size] = "";
