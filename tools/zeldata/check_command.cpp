@@ -106,11 +106,17 @@ std::string price_file_problem(const char* ticker) {
   }
   RecordPlace last = day_record_place(header.first_day, header.last_day);
   int32_t needed = (last.block - 1) * block_size + last.offset + day_record_size;
+  const std::string import_again = "import the history again (zeldata import --replace-all)";
   if (size < needed) {
     return shown_path(name) + " ends before its last day " + day_text(header.last_day) +
            " (it holds " + std::to_string(size) + " of " + std::to_string(needed) +
-           " bytes): the days past its end read as days without trading; import the history again "
-           "(zeldata import --replace-all)";
+           " bytes): the days past its end read as days without trading; " + import_again;
+  }
+  if (size % block_size != 0) {
+    return shown_path(name) + " is cut short: its " + std::to_string(size) +
+           " bytes are not a whole number of 512-byte blocks (a copy that stopped early?); its "
+           "days are read as they are, but the file is not as its writer left it; " +
+           import_again;
   }
   return "";
 }

@@ -137,14 +137,27 @@ TEST_F(DataSafety, RecordsTheIndexDoesNotReachAreNamed) {
   EXPECT_NE(listed().find("LOST,LOST"), std::string::npos) << out_;
 }
 
+// A price file cut to a size: shorter than its last day needs, or holding
+// its days but not a whole number of blocks (the file is 1024 bytes whole).
 TEST_F(DataSafety, AShortPriceFileIsNamed) {
   add_securities(2);
-  fs::resize_file(data() + "/K0000002.DAT", 520);
-  EXPECT_NE(findings().find("K0000002: " + data() +
-                            "/K0000002.DAT ends before its last day 2024-03-05 (it holds "
-                            "520 of 542 bytes)"),
-            std::string::npos)
-      << out_;
+  const std::string file = data() + "/K0000002.DAT";
+  ASSERT_EQ(fs::file_size(file), 1024u);
+  const struct {
+    uintmax_t size;
+    std::string finding;
+  } cuts[] = {
+      {520, "ends before its last day 2024-03-05 (it holds 520 of 542 bytes)"},
+      {542, "is cut short: its 542 bytes are not a whole number of 512-byte blocks"},
+      {1000, "is cut short: its 1000 bytes are not a whole number of 512-byte blocks"},
+  };
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.size);
+    fs::resize_file(file, cut.size);
+    EXPECT_NE(findings().find("K0000002: " + file + " " + cut.finding), std::string::npos) << out_;
+  }
+  fs::resize_file(file, 1536);  // a whole zero block past the last day is no problem
+  expect_clean();
 }
 
 TEST_F(DataSafety, FilesLeftBehindAreNamed) {
