@@ -353,8 +353,7 @@ TEST_F(PriceHistoryTest, UnsafeTickersAreNeverOpened) {
 }
 
 // Permission bits do not stop root, so the load runs in a child process
-// that gives up root first (as user "nobody"); the file is opened
-// read-write, refused, and read read-only.
+// that gives up root first (as user "nobody").
 TEST_F(PriceHistoryTest, AReadOnlyFolderStillLoadsAndIsNotExtended) {
   write_file("IBM.DAT", "IBM", monday - 700, monday + 4);
   uintmax_t size = size_of("IBM.DAT");
