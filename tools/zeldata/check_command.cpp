@@ -1,7 +1,7 @@
 // check: everything that can lose a user's data without a word. Files left
 // behind by a run cut short, the security list's index, what its records
-// say about it and the records it reaches, and every security's price file. Each finding says
-// what it means and what to run.
+// say about it and the records it reaches, and every security's price
+// file. Each finding says what it means and what to run.
 #include <dirent.h>
 
 #include <algorithm>
@@ -168,9 +168,9 @@ void check_reached_records(const std::string& folder, std::vector<std::string>& 
         data.data() + static_cast<size_t>(entry.record - 1) * security_record_length;
     std::string key = entry.key;
     std::string place = key + ": its record " + std::to_string(entry.record) + " in SECLIST.DAT ";
-    std::string damage = record_holds_data(record, security_record_length)
-                             ? security_record_damage(record)
-                             : "is empty (all zero)";
+    std::string damage = security_record_damage(record);
+    if (!record_holds_data(record, security_record_length)) damage = "is empty (all zero)";
+    else if (!damage.empty()) damage = "is damaged: " + damage;
     std::string symbol = security_record_key(record, security_record_length);
     if (damage.empty() && symbol != key) {
       problems.push_back(place + "holds the ticker " + symbol +
@@ -178,7 +178,6 @@ void check_reached_records(const std::string& folder, std::vector<std::string>& 
                          "and SECLIST.IDX from a copy, or " +
                          rebuild_hint(folder) + " indexes the record under " + symbol);
     } else if (!damage.empty()) {
-      if (damage.rfind("its ", 0) == 0) damage = "is damaged: " + damage;
       problems.push_back(place + damage +
                          ": restore SECLIST.DAT from a copy, or store the security again "
                          "(zeldata add " +

@@ -23,7 +23,7 @@ const ReservedFile reserved_files[] = {
     {".zel-*", "a file being written whole, before it is renamed into place", true},
     {".zeldata-*", "a temporary file of an import", true},
     {"ZELDATA.$$$", "a temporary file of an import", true},
-    {"TEMP.X", "the probe of the data path check of the utilities program", false},
+    {"TEMP.X", "the name the data path check of the utilities program looks for", false},
 };
 
 bool same_letters(char a, char b) {
