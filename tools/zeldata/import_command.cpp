@@ -172,6 +172,7 @@ struct RunTotals {
   int failed = 0;
   int added_to_list = 0;
   std::vector<std::string> unlisted;
+  std::vector<std::string> failed_written;  // failed after their price file was written
 };
 
 std::string plural(int count, const char* one, const char* many) {
@@ -258,6 +259,7 @@ class Importer {
     Outcome outcome;
     if (!write_security(ticker, security.days, outcome, error)) {
       ++totals_.failed;
+      if (outcome.written) totals_.failed_written.push_back(ticker);
       err_ << "zeldata import: " << input.shown << ": " << ticker << ": " << error << "\n";
       return;
     }
@@ -437,7 +439,13 @@ void write_summary(const RunTotals& totals, size_t inputs, std::ostream& err) {
     std::string failed = totals.files_failed > 0 ? plural(totals.files_failed, "file") : "";
     if (totals.failed > 0) failed += (failed.empty() ? "" : " and ") + securities(totals.failed);
     err << "zeldata import: " << failed << " failed (above); nothing was written for "
-        << (totals.files_failed + totals.failed == 1 ? "it" : "them") << "\n";
+        << (totals.files_failed + totals.failed == 1 ? "it" : "them");
+    const std::vector<std::string>& written = totals.failed_written;
+    for (size_t i = 0; i < written.size(); ++i)
+      err << (i == 0 ? written.size() == 1 ? " but the price file of " : " but the price files of "
+                     : i + 1 == written.size() ? " and " : ", ")
+          << written[i];
+    err << "\n";
   }
 }
 

@@ -13,6 +13,7 @@
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/list_access.h"
 #include "tools/zeldata/price_file_owners.h"
+#include "tools/zeldata/reserved_files.h"
 #include "tools/zeldata/security_fields.h"
 
 namespace {
@@ -100,6 +101,13 @@ int run_remove(const Arguments& arguments, std::ostream&, std::ostream& err) {
   char file_name[price_file_name_size] = "";
   bool named = price_file_name(data_file("").c_str(), symbol.c_str(), file_name);
   bool prices = arguments.flags.count("prices") != 0;
+  // A record under such a ticker can still be taken out; its "price file" is the system's own.
+  std::string reserved = reserved_price_file_text(symbol);
+  if (prices && !reserved.empty()) {
+    err << "zeldata remove: " << reserved << ", which --prices would delete; leave out --prices "
+        << "to take " << symbol << " out of the list; nothing removed\n";
+    return exit_failed;
+  }
   char key[security_key_size];
   std::snprintf(key, sizeof key, "%s", symbol.c_str());
   SecurityRecord record{};
@@ -125,7 +133,7 @@ int run_remove(const Arguments& arguments, std::ostream&, std::ostream& err) {
                        : symbol + " was not in the security list");
   if (file_deleted) err << "; deleted " << shown_path(file_name);
   else if (prices) err << "; it had no price file";
-  else if (named && regular_file_exists(file_name)) {
+  else if (named && reserved.empty() && regular_file_exists(file_name)) {
     err << "; its price file " << shown_path(file_name) << " stays (--prices deletes it)";
   }
   err << "\n";
@@ -195,7 +203,9 @@ const Command add_command{
     "[--first-date MM/DD/YY]",
     "Stores the security SYMBOL in the security list of DIR, replacing the record\n"
     "of the same symbol. Each text must fit its field: symbol 1 to 8 characters\n"
-    "(the price file's name: letters, digits and ! # $ % & ' ( ) - @ ^ _ ` { } ~),\n"
+    "(the price file's name: letters, digits and ! # $ % & ' ( ) - @ ^ _ ` { } ~;\n"
+    "not SECLIST, REBUILD or OLDLIST in any case, whose .DAT files are the\n"
+    "system's own),\n"
     "name 35, type 1 (the rating reports take S and P; default S), market 2,\n"
     "group 2 (DJ and SP have lists of their own), op 1, status 1 (A is active,\n"
     "the default), first date MM/DD/YY (the master list prints it as stored).\n"
@@ -207,7 +217,9 @@ const Command remove_command{
     "remove", "remove DIR SYMBOL [--prices]",
     "Deletes the security SYMBOL from the security list of DIR; its price file\n"
     "stays unless --prices is given.\n"
-    "--prices  also delete the price file (alone, when SYMBOL is not listed)\n",
+    "--prices  also delete the price file (alone, when SYMBOL is not listed);\n"
+    "          refused for a ticker whose price file would be a file of the\n"
+    "          system's own (SECLIST: its record is taken out without it)\n",
     {}, {"prices"}, 2, run_remove};
 
 const Command list_command{

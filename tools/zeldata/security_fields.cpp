@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/price_file.h"
-#include "lib/dates.h"
 #include "tools/zeldata/cp437_text.h"
+#include "tools/zeldata/reserved_files.h"
 
 namespace {
 
@@ -33,11 +33,7 @@ bool set_field(char* field, int width, const std::string& text, const char* capt
 
 // Empty or MM/DD/YY, a valid date.
 std::string first_date_problem(const std::string& text) {
-  int16_t year = 0, month = 0, day = 0;
-  if (text.empty() || (text.size() == 8 && text[2] == '/' && text[5] == '/' &&
-                       parse_mdy_date(text.c_str(), year, month, day) == 0)) {
-    return "";
-  }
+  if (text.empty() || is_first_date_text(text)) return "";
   return "first date \"" + text + "\" is not a date MM/DD/YY (for example 03/15/94)";
 }
 
@@ -49,7 +45,8 @@ std::string ticker_problem(const std::string& ticker) {
     return "ticker \"" + ticker + "\" has " + std::to_string(ticker.size()) + " characters: " + ticker_rule;
   }
   if (!ticker_is_safe(ticker.c_str())) return "ticker \"" + ticker + "\" is not allowed: " + ticker_rule;
-  return "";
+  std::string reserved = reserved_price_file_text(ticker);
+  return reserved.empty() ? "" : reserved + "; choose another ticker";
 }
 
 bool make_security_record(const std::string& ticker, const SecurityFields& fields, SecurityRecord& record,
