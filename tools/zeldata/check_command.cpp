@@ -112,6 +112,12 @@ std::string price_file_problem(const char* ticker) {
            " bytes): the days past its end read as days without trading; import the history again "
            "(zeldata import --replace-all)";
   }
+  if (header.last_day > today_day()) {
+    return "last day " + day_text(header.last_day) + " of " + shown_path(name) + " lies after today (" +
+           day_text(today_day()) +
+           "): a wrong date was imported, and the reports would analyse days to come; import the "
+           "history again without it (zeldata import --replace-all)";
+  }
   return "";
 }
 
@@ -246,7 +252,7 @@ const Command check_command{
     "    or without its header beside records, records the index does not reach,\n"
     "    and index entries past the end of SECLIST.DAT;\n"
     "  every security's price file: present, header readable, first day before\n"
-    "    last day, not shorter than its header says;\n"
+    "    last day, not shorter than its header says, last day not after today;\n"
     "  securities whose tickers lead to one price file.\n"
     "Nothing else is written.\n",
     {},
