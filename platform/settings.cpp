@@ -145,3 +145,13 @@ std::optional<Settings> read_settings(const Environment& environment, std::strin
   if (!error.empty()) return std::nullopt;
   return s;
 }
+
+bool read_clock_setting(const Environment& environment, std::optional<DateTime>& clock,
+                        std::string& error) {
+  error.clear();
+  Reader in(environment, error);
+  Settings s;
+  read_clock(in, s);
+  clock = s.clock;
+  return error.empty();
+}

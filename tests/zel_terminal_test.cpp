@@ -64,4 +64,34 @@ TEST(ZelTerminal, MainMenuToTheExpertAnalysisAndBack) {
   expect_terminal_given_back(tmux);
 }
 
+// A price file dated decades ahead, imported on purpose: the menu analyses
+// up to today and says why.
+TEST(ZelTerminal, TheMenuAnalysesUpToTodayWhenTheDataGoesOnPastIt) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  Tmux tmux;
+  const fs::path install = tmux.path("install");
+  const fs::path data = install / "ZEL" / "DATA";
+  const fs::path csv = tmux.path("future.csv");
+  const std::string settings = without_settings() + " ZEL_CLOCK=2024-07-01T09:00:00";
+  const std::string make =
+      "printf 'Date,High,Low,Close,Volume\\n2064-06-27,12.5,11.5,12,1000\\n' > " +
+      shell_quoted(csv.string()) + " && " + settings + " " + shell_quoted(ZEL_ZEL) + " init " +
+      shell_quoted(install.string()) + " >/dev/null && " + settings + " " + shell_quoted(ZEL_ZELDATA) +
+      " demo " + shell_quoted(data.string()) + " --securities 5 --end 2024-06-28 2>/dev/null && " +
+      settings + " " + shell_quoted(ZEL_ZELDATA) + " import " + shell_quoted(data.string()) + " " +
+      shell_quoted(csv.string()) + " --symbol SYN0001 --allow-future --allow-gap 2>/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+
+  const fs::path status = tmux.path("status");
+  tmux.command("cd " + shell_quoted(install.string()) + " && " + settings + " " +
+               shell_quoted(ZEL_ZEL) + "; echo $? > " + shell_quoted(status.string()));
+  ASSERT_TRUE(prompt_shown(
+      tmux, "Choose with the arrow keys and Enter or a first letter.  F1 Help.  Esc leaves."));
+  Screen s = tmux.screen();
+  EXPECT_EQ(text_at(s, 18, 12, 24), "Analysis date   07/01/24");
+  EXPECT_EQ(text_at(s, 19, 28, 31), "today: the data goes on past it");
+  tmux.keys("Escape");
+  EXPECT_EQ(status_written(status), "0\n");
+}
+
 }  // namespace

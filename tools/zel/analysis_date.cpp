@@ -1,6 +1,5 @@
 #include "tools/zel/analysis_date.h"
 
-#include "lib/holiday_reminder.h"
 #include "tools/zeldata/iso_date.h"
 
 std::string date_problem(int16_t day, const DataRange& range) {
@@ -30,10 +29,12 @@ std::optional<AnalysisDate> choose_analysis_date(const std::string& given, const
       return std::nullopt;
     }
     date.source = DateSource::given;
+  } else if (range.securities > 0 && range.last_day > today_day()) {
+    date = {today_day(), DateSource::today_before_data_end};
   } else if (range.securities > 0) {
     date = {range.last_day, DateSource::latest_data};
   } else {
-    date = {today_day_number(), DateSource::today};
+    date = {today_day(), DateSource::today};
   }
   error = for_reports ? date_problem(date.day, range) : "";
   if (!error.empty()) return std::nullopt;

@@ -70,6 +70,8 @@ const char* source_text(DateSource source) {
       return "the last day of the data";
     case DateSource::today:
       return "today: there is no data yet";
+    case DateSource::today_before_data_end:
+      return "today: the data goes on past it";
   }
   return "";
 }

@@ -201,6 +201,25 @@ TEST_F(Zel, TheDateOfTheCommandLineIsTheDayTheReportsShow) {
   EXPECT_NE(printed().find("Weighted Action List for 05/01/24"), std::string::npos) << printed();
 }
 
+// A price file dated decades ahead (a wrong date imported on purpose) does
+// not move the reports' default date past today.
+TEST_F(Zel, TheDefaultDateIsNeverAfterToday) {
+  make_demo_installation();
+  std::ofstream("future.csv") << "Date,High,Low,Close,Volume\n2064-06-27,12.5,11.5,12,1000\n";
+  std::ostringstream out, err;
+  ASSERT_EQ(run_zeldata({"import", "inst/ZEL/DATA", "future.csv", "--symbol", "SYN0001",
+                         "--allow-future", "--allow-gap"},
+                        out, err),
+            0)
+      << err.str();
+  ASSERT_EQ(zel({"weighted", "--print"}).status, 0);
+  EXPECT_NE(printed().find("Weighted Action List for 07/01/24"), std::string::npos) << printed();
+  ZelRun run = zel({}, "E");
+  EXPECT_EQ(run.status, 0) << run.keys_ran_out;
+  EXPECT_EQ(test_pc_row_text(18).substr(28, 8), "07/01/24");
+  EXPECT_EQ(test_pc_row_text(19).substr(28, 31), "today: the data goes on past it");
+}
+
 TEST_F(Zel, ASeriesPrintsItsReportsInOrder) {
   make_demo_installation();
   ASSERT_EQ(zel({"series", "review,expert"}).status, 0);

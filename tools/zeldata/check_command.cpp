@@ -117,6 +117,12 @@ std::string price_file_problem(const char* ticker) {
            "days are read as they are, but the file is not as its writer left it; " +
            import_again;
   }
+  if (header.last_day > today_day()) {
+    return "last day " + day_text(header.last_day) + " of " + shown_path(name) + " lies after today (" +
+           day_text(today_day()) +
+           "): a wrong date was imported, and the reports would analyse days to come; import the "
+           "history again without it (zeldata import --replace-all)";
+  }
   return "";
 }
 
@@ -299,7 +305,7 @@ const Command check_command{
     "  securities whose ticker's price file would be a file of the system's own\n"
     "    (SECLIST, REBUILD, OLDLIST);\n"
     "  every security's price file: present, header readable, first day before\n"
-    "    last day, not shorter than its header says;\n"
+    "    last day, not shorter than its header says, last day not after today;\n"
     "  securities whose tickers lead to one price file.\n"
     "Nothing else is written.\n",
     {},

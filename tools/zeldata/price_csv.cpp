@@ -43,6 +43,7 @@ const std::array<ColumnKind, column_count> column_kinds = {{
 const char* const weekday_names[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                      "Friday", "Saturday", "Sunday"};
 constexpr size_t skipped_lines_kept = 5;
+constexpr const char* date_range_text = "from 1980-01-01 to 2069-09-16";
 
 // A column name in lower case without blanks, dots, slashes or stars.
 std::string normalised(std::string_view name) {
@@ -273,7 +274,7 @@ class Reader {
           return false;
         }
         auto [place, added] = security_of.emplace(symbol, csv_.securities.size());
-        if (added) csv_.securities.push_back(CsvSecurity{symbol, {}});
+        if (added) csv_.securities.push_back(CsvSecurity{symbol, {}, {}});
         row.security = place->second;
       }
       if (missing) {
@@ -324,11 +325,11 @@ class Reader {
                date_format_pictures() + "; save the dates in one of them";
     } else if (detection.failing == 0) {
       error_ = header_.at(row.line, date_column) + "\"" + text + "\" is not a valid date " +
-               date_format_picture(*detection.tried) + " from 1900 to 2069-09-16";
+               date_format_picture(*detection.tried) + " " + date_range_text;
     } else {
       error_ = header_.at(row.line, date_column) + "\"" + text + "\" does not read as " +
-               date_format_picture(*detection.tried) + ", the form of the dates before it (from 1900 to " +
-               "2069-09-16); correct it, or give --date-format when the file mixes forms";
+               date_format_picture(*detection.tried) + ", the form of the dates before it (" +
+               date_range_text + "); correct it, or give --date-format when the file mixes forms";
     }
     return false;
   }
@@ -336,6 +337,12 @@ class Reader {
   bool price(const Row& row, int column, int64_t& units) {
     const std::string& text = row.values[static_cast<size_t>(column)];
     std::optional<int64_t> value = parse_price_units(text, options_.decimal_comma);
+    if (value && *value == 0 && price_rounds_to_zero(text, options_.decimal_comma)) {
+      error_ = header_.at(row.line, column) + "\"" + text +
+               "\" rounds to 0 in the price file, which holds ten-thousandths (0.0001 is the "
+               "least price above 0), and a close of 0 marks a day without trading; correct the price";
+      return false;
+    }
     if (value) {
       units = *value;
       return true;
@@ -354,8 +361,19 @@ class Reader {
     const std::string& date = row.values[date_column];
     if (!read_date(date, csv_.date_format, dated.day)) {
       error_ = header_.at(row.line, date_column) + "\"" + date + "\" is not a date " +
-               date_format_picture(csv_.date_format) +
-               " from 1900 to 2069-09-16 (the form --date-format names)";
+               date_format_picture(csv_.date_format) + " " + date_range_text +
+               " (the form --date-format names)";
+      return false;
+    }
+    if (dated.day < first_file_day) {
+      error_ = header_.at(row.line, date_column) + day_to_iso(dated.day) +
+               " lies before 1980-01-01, the first day the price files hold; remove the row";
+      return false;
+    }
+    if (dated.day > options_.latest_day) {
+      error_ = header_.at(row.line, date_column) + day_to_iso(dated.day) + " lies after today (" +
+               day_to_iso(options_.latest_day) +
+               "): correct the date, or give --allow-future to import days to come";
       return false;
     }
     dated.line = row.line;
@@ -435,7 +453,11 @@ class Reader {
       return false;
     }
     security.days.reserve(records.size());
-    for (const DatedRecord& record : records) security.days.push_back(PricedDay{record.day, record.record});
+    security.lines.reserve(records.size());
+    for (const DatedRecord& record : records) {
+      security.days.push_back(PricedDay{record.day, record.record});
+      security.lines.push_back(record.line);
+    }
     return true;
   }
 

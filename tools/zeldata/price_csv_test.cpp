@@ -245,7 +245,7 @@ TEST(PriceCsv, AForcedDateFormatNamesItInErrors) {
   options.date_format = DateFormat::month_day_year;
   EXPECT_FALSE(read("Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,100\n", csv, error, options));
   EXPECT_EQ(error,
-            "line 2, column Date: \"2024-03-04\" is not a date MM/DD/YYYY from 1900 to "
+            "line 2, column Date: \"2024-03-04\" is not a date MM/DD/YYYY from 1980-01-01 to "
             "2069-09-16 (the form --date-format names)");
 }
 
