@@ -40,7 +40,12 @@ int run_chart(const Arguments& arguments, std::ostream&, std::ostream& err) {
     return exit_usage;
   }
   const std::string& file = output->second;
-  std::string error = replacement_problem(file);
+  std::string error = special_file_problem(file);
+  if (!error.empty()) {
+    err << "zeldata chart: -o " << file << " " << error << "\n";
+    return exit_usage;
+  }
+  error = replacement_problem(file);
   if (!error.empty()) {
     err << "zeldata chart: " << file << " " << error << "\n";
     return exit_failed;
