@@ -119,7 +119,7 @@ TEST_F(ZeldataTest, ControlBytesInAStoredNameAreShownInHex) {
   EXPECT_NE(out_.find("IBM      " + shown + "AL BUSINESS MACHINES"), std::string::npos) << out_;
   ASSERT_EQ(run({"list", data(), "--csv"}), 0) << err_;
   EXPECT_EQ(out_, "symbol,name,type,market,group,op,status,first_date\nIBM," + shown +
-                      "BUSINESS MACHINES,S,,,,A,\n");
+                      "AL BUSINESS MACHINES,S,,,,A,\n");
 }
 
 TEST_F(ZeldataTest, RemoveDeletesTheRecordAndWithPricesItsFile) {
