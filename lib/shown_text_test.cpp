@@ -39,7 +39,7 @@ TEST(ShownText, QuotedTextStopsAt80CharactersWithAnEllipsis) {
       {"", "\"\""},
       {eighty, "\"" + eighty + "\""},
       {eighty + "y", "\"" + eighty + "\xE2\x80\xA6\""},
-      {std::string(100'000'000, '9'), "\"" + std::string(80, '9') + "\xE2\x80\xA6\""},
+      {std::string(1'000'000, '9'), "\"" + std::string(80, '9') + "\xE2\x80\xA6\""},
       // Characters, not bytes: 80 two-byte letters are kept whole.
       {repeated("\xC3\x89", 81), "\"" + repeated("\xC3\x89", 80) + "\xE2\x80\xA6\""},
       {std::string(79, 'x') + "\x1B[2J", "\"" + std::string(79, 'x') + "\\x1B\xE2\x80\xA6\""},
