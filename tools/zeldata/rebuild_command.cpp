@@ -3,6 +3,7 @@
 
 #include "engine/security.h"
 #include "files/pair_rebuild.h"
+#include "lib/shown_text.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/data_folder.h"
 
@@ -31,10 +32,10 @@ int run_rebuild(const Arguments& arguments, std::ostream&, std::ostream& err) {
   }
   for (const LeftOutRecord& record : report.left_out) {
     err << "left out record " << record.record << ": "
-        << (record.key.empty() ? "it holds no ticker" : "a second record of " + record.key) << "\n";
+        << (record.key.empty() ? "it holds no ticker" : "a second record of " + shown_text(record.key)) << "\n";
   }
   for (const IndexedRecord& entry : report.dropped) {
-    err << "dropped " << entry.key << ": the old index named its record " << entry.record
+    err << "dropped " << shown_text(entry.key) << ": the old index named its record " << entry.record
         << ", which SECLIST.DAT does not hold\n";
   }
   err << "rebuilt the index of the security list: " << report.kept
