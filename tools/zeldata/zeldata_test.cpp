@@ -120,6 +120,12 @@ TEST_F(ZeldataTest, ControlBytesInAStoredNameAreShownInHex) {
   ASSERT_EQ(run({"list", data(), "--csv"}), 0) << err_;
   EXPECT_EQ(out_, "symbol,name,type,market,group,op,status,first_date\nIBM," + shown +
                       "AL BUSINESS MACHINES,S,,,,A,\n");
+  // A symbol given on the command line is quoted the same way.
+  EXPECT_EQ(run({"show", data(), "\x1B[2J"}), 1);
+  EXPECT_EQ(err_, "zeldata show: ticker \"\\x1B[2J\" is not allowed: a ticker is 1 to 8 letters, digits or "
+                  "! # $ % & ' ( ) - @ ^ _ ` { } ~, since it names the price file\n");
+  EXPECT_EQ(run({"chart", data(), "\x1B[2J", "--date", "2024-06-28", "-o", folder_ + "/x.svg"}), 1);
+  EXPECT_NE(err_.find("zeldata chart: \\x1B[2J does not load (-1)"), std::string::npos) << err_;
 }
 
 TEST_F(ZeldataTest, RemoveDeletesTheRecordAndWithPricesItsFile) {
