@@ -105,7 +105,7 @@ Input file_input(const fs::path& path) {
   std::string ticker = path.stem().string();
   std::transform(ticker.begin(), ticker.end(), ticker.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return {path.string(), path.string(), ticker};
+  return {path.string(), shown_text(path.string()), ticker};
 }
 
 // The inputs the command line names: files, the CSV files of folders, "-".
