@@ -17,7 +17,9 @@
 //                   program did not take (a launcher hands them on)
 //
 // A malformed value (an empty one included) is refused with a message that
-// names the setting.
+// names the setting. ZEL_SCREEN and ZEL_KEYS_LEFT are replaced whole at exit
+// (platform/replaced_file.h): a FIFO or a socket there is refused; a
+// character device such as /dev/null is written in place.
 #pragma once
 
 #include <array>

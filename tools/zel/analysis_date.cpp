@@ -1,5 +1,6 @@
 #include "tools/zel/analysis_date.h"
 
+#include "lib/shown_text.h"
 #include "tools/zeldata/iso_date.h"
 
 std::string date_problem(int16_t day, const DataRange& range) {
@@ -23,8 +24,8 @@ std::optional<AnalysisDate> choose_analysis_date(const std::string& given, const
   AnalysisDate date;
   if (!given.empty()) {
     if (!iso_to_day(given, date.day) || date.day < first_analysis_day) {
-      error = "--date \"" + given +
-              "\" is not a date YYYY-MM-DD from 1980-01-01 to 2069-09-16, the days the suite's "
+      error = "--date " + quoted_text(given) +
+              " is not a date YYYY-MM-DD from 1980-01-01 to 2069-09-16, the days the suite's "
               "files can hold";
       return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "lib/shown_text.h"
 #include "lib/sysparms.h"
 #include "tools/zel/analysis_date.h"
 #include "tools/zel/command_lines.h"
@@ -93,7 +94,7 @@ std::optional<SeriesFlags> parse_series(const std::string& text, std::string& er
       if (name == series_names[i]) known = flags[i] = true;
     }
     if (!known) {
-      error = "\"" + name + "\" is no report of a series (expert, actions, weighted, long, review" +
+      error = quoted_text(name) + " is no report of a series (expert, actions, weighted, long, review" +
               (name == "master" ? "; the Master Security List is never part of one)" : ")");
       return std::nullopt;
     }
@@ -217,10 +218,10 @@ int run_zel(const std::vector<std::string>& words, const Launcher& launcher, std
     size_t wanted = c.kind == Kind::series ? 1 : 0;
     if (arguments.error.empty() && arguments.positional.size() != wanted) {
       arguments.error = wanted ? "expected the reports of the series"
-                               : "unexpected \"" + arguments.positional[0] + "\"";
+                               : "unexpected " + quoted_text(arguments.positional[0]);
     }
     if (!arguments.error.empty()) return usage_fault(c.name, arguments.error, err);
     return run_command(c, arguments, launcher, err);
   }
-  return usage_fault("", "unknown command \"" + first + "\"", err);
+  return usage_fault("", "unknown command " + quoted_text(first), err);
 }

@@ -264,6 +264,20 @@ TEST_F(Zel, ClearErrors) {
                    " (data path C:\\ZEL\\DATA\\ of SYSPARMS.IDX) holds no security list"),
       std::string::npos)
       << run.err;
+  // A damaged parameters file's data path is shown with its control
+  // characters in hex.
+  std::string parameters = file_text(folder_ / "inst" / "SYSPARMS.IDX");
+  size_t path_at = parameters.find("ZEL\\DATA");
+  ASSERT_NE(path_at, std::string::npos);
+  std::string damaged = parameters;
+  damaged.replace(path_at, 8, "\x1B[2JDATA");
+  std::ofstream(folder_ / "inst" / "SYSPARMS.IDX", std::ios::binary) << damaged;
+  run = zel({"expert"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("(data path C:\\\\x1B[2JDATA\\ of SYSPARMS.IDX) does not exist"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+  std::ofstream(folder_ / "inst" / "SYSPARMS.IDX", std::ios::binary) << parameters;
   // The utilities need no data.
   EXPECT_EQ(zel({"holidays"}, "<Esc>").status, 0);
   std::ostringstream out, err;

@@ -17,6 +17,7 @@
 #include "files/index_search.h"
 #include "files/keyed_file.h"
 #include "files/pair_check.h"
+#include "lib/shown_text.h"
 #include "platform/dos_files.h"
 #include "platform/file_locks.h"
 #include "tools/zeldata/commands.h"
@@ -220,7 +221,8 @@ int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) 
   if (!data_file_exists("SECLIST.IDX") && records > 0)
     problems.push_back(lost_index("missing", records, folder));
   if (!has_security_list()) {
-    for (const std::string& problem : problems) out << problem << "\n";
+    // A finding may name keys and names a damaged list holds.
+  for (const std::string& problem : problems) out << shown_text(problem) << "\n";
     if (problems.empty()) {
       err << "zeldata check: no security list in " << folder << "\n";
       return exit_failed;
@@ -230,7 +232,8 @@ int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) 
   }
   // Opening the list rolls back a change cut short, where the files can be written.
   if (!open_list(ListUse::read, error)) {
-    for (const std::string& problem : problems) out << problem << "\n";
+    // A finding may name keys and names a damaged list holds.
+  for (const std::string& problem : problems) out << shown_text(problem) << "\n";
     err << "zeldata check: " << error << "\n";
     return exit_failed;
   }
@@ -279,7 +282,8 @@ int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) 
         " SYMBOL) and add the others "
         "under tickers of their own");
   }
-  for (const std::string& problem : problems) out << problem << "\n";
+  // A finding may name keys and names a damaged list holds.
+  for (const std::string& problem : problems) out << shown_text(problem) << "\n";
   err << securities << " securities, " << count_of(problems.size(), "problem", "problems") << "\n";
   return problems.empty() ? exit_done : exit_failed;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/blocks.h"
+#include "lib/shown_text.h"
 #include "lib/sysparms.h"
 #include "platform/dos_files.h"
 #include "tools/zeldata/commands.h"
@@ -32,7 +33,7 @@ int run_holidays(const Arguments& arguments, std::ostream& out, std::ostream& er
   if (year_text.empty() || end.ec != std::errc() || end.ptr != year_text.data() + year_text.size() ||
       year < first_holiday_year || year > last_holiday_year) {
     err << "zeldata holidays: --year wants a year from " << first_holiday_year << " to " << last_holiday_year
-        << (year_text.empty() ? "" : ", not \"" + year_text + "\"") << "\n";
+        << (year_text.empty() ? "" : ", not " + quoted_text(year_text)) << "\n";
     return exit_usage;
   }
   std::string folder = option_or(arguments, "installation", "");

@@ -16,6 +16,7 @@
 #include "engine/security.h"
 #include "engine/trading_days.h"
 #include "lib/dates.h"
+#include "lib/shown_text.h"
 #include "platform/dos_files.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/data_folder.h"
@@ -60,14 +61,14 @@ bool parse_settings(const Arguments& arguments, ImportSettings& settings, std::o
                                                settings.csv.volume_divisor);
   if (end.ec != std::errc() || end.ptr != divisor.data() + divisor.size() ||
       settings.csv.volume_divisor < 1) {
-    return usage("--volume-divisor wants a whole number from 1 up, not \"" + divisor + "\"");
+    return usage("--volume-divisor wants a whole number from 1 up, not " + quoted_text(divisor));
   }
   auto format = arguments.options.find("date-format");
   if (format != arguments.options.end()) {
     settings.csv.date_format = date_format_named(format->second);
     if (!settings.csv.date_format) {
-      return usage("--date-format wants one of " + date_format_pictures() + ", not \"" +
-                   format->second + "\"");
+      return usage("--date-format wants one of " + date_format_pictures() + ", not " +
+                   quoted_text(format->second));
     }
   }
   settings.csv.adjusted = arguments.flags.count("adjusted") != 0;
@@ -107,7 +108,7 @@ Input file_input(const fs::path& path) {
   std::string ticker = path.stem().string();
   std::transform(ticker.begin(), ticker.end(), ticker.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return {path.string(), path.string(), ticker};
+  return {path.string(), shown_text(path.string()), ticker};
 }
 
 // The inputs the command line names: files, the CSV files of folders, "-".

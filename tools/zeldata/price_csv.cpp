@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/trading_days.h"
+#include "lib/shown_text.h"
 #include "tools/zeldata/iso_date.h"
 #include "tools/zeldata/price_numbers.h"
 #include "tools/zeldata/security_fields.h"
@@ -125,7 +126,7 @@ struct Header {
 
   bool has(int column) const { return index[static_cast<size_t>(column)] != std::string::npos; }
   std::string at(int line_number, int column) const {
-    return "line " + std::to_string(line_number) + ", column " + names[static_cast<size_t>(column)] + ": ";
+    return "line " + std::to_string(line_number) + ", column " + shown_text(names[static_cast<size_t>(column)]) + ": ";
   }
 };
 
@@ -321,13 +322,13 @@ class Reader {
     const Row& row = rows_[detection.failing];
     const std::string& text = row.values[date_column];
     if (!detection.tried) {
-      error_ = header_.at(row.line, date_column) + "\"" + text + "\" is not a date of the forms " +
+      error_ = header_.at(row.line, date_column) + quoted_text(text) + " is not a date of the forms " +
                date_format_pictures() + "; save the dates in one of them";
     } else if (detection.failing == 0) {
-      error_ = header_.at(row.line, date_column) + "\"" + text + "\" is not a valid date " +
+      error_ = header_.at(row.line, date_column) + quoted_text(text) + " is not a valid date " +
                date_format_picture(*detection.tried) + " " + date_range_text;
     } else {
-      error_ = header_.at(row.line, date_column) + "\"" + text + "\" does not read as " +
+      error_ = header_.at(row.line, date_column) + quoted_text(text) + " does not read as " +
                date_format_picture(*detection.tried) + ", the form of the dates before it (" +
                date_range_text + "); correct it, or give --date-format when the file mixes forms";
     }
@@ -338,8 +339,8 @@ class Reader {
     const std::string& text = row.values[static_cast<size_t>(column)];
     std::optional<int64_t> value = parse_price_units(text, options_.decimal_comma);
     if (value && *value == 0 && price_rounds_to_zero(text, options_.decimal_comma)) {
-      error_ = header_.at(row.line, column) + "\"" + text +
-               "\" rounds to 0 in the price file, which holds ten-thousandths (0.0001 is the "
+      error_ = header_.at(row.line, column) + quoted_text(text) +
+               " rounds to 0 in the price file, which holds ten-thousandths (0.0001 is the "
                "least price above 0), and a close of 0 marks a day without trading; correct the price";
       return false;
     }
@@ -348,7 +349,7 @@ class Reader {
       return true;
     }
     error_ =
-        header_.at(row.line, column) + "\"" + text + "\" is not a price from 0 to 32767.9999 (such as 12.5)";
+        header_.at(row.line, column) + quoted_text(text) + " is not a price from 0 to 32767.9999 (such as 12.5)";
     if (!options_.decimal_comma && text.find(',') != std::string::npos) {
       error_ += "; for a decimal comma give --decimal-comma";
     } else if (options_.decimal_comma && text.find('.') != std::string::npos) {
@@ -360,7 +361,7 @@ class Reader {
   bool read_row(const Row& row, DatedRecord& dated) {
     const std::string& date = row.values[date_column];
     if (!read_date(date, csv_.date_format, dated.day)) {
-      error_ = header_.at(row.line, date_column) + "\"" + date + "\" is not a date " +
+      error_ = header_.at(row.line, date_column) + quoted_text(date) + " is not a date " +
                date_format_picture(csv_.date_format) + " " + date_range_text +
                " (the form --date-format names)";
       return false;
@@ -394,16 +395,16 @@ class Reader {
       return false;
     }
     if (low > high) {
-      error_ = "line " + std::to_string(row.line) + ", columns " + header_.names[low_column] + " and " +
-               header_.names[high_column] + ": low " + units_text(low) + " is above high " +
+      error_ = "line " + std::to_string(row.line) + ", columns " + shown_text(header_.names[low_column]) + " and " +
+               shown_text(header_.names[high_column]) + ": low " + units_text(low) + " is above high " +
                units_text(high) + "; correct the row";
       return false;
     }
     const std::string& text = row.values[volume_column];
     std::optional<uint64_t> shares = parse_volume(text, options_.decimal_comma);
     if (!shares) {
-      error_ = header_.at(row.line, volume_column) + "\"" + text +
-               "\" is not a whole number of shares (digits, or with K, M or B: 12.5M)";
+      error_ = header_.at(row.line, volume_column) + quoted_text(text) +
+               " is not a whole number of shares (digits, or with K, M or B: 12.5M)";
       return false;
     }
     uint64_t volume = divided(*shares, options_.volume_divisor);

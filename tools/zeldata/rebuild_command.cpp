@@ -3,6 +3,7 @@
 
 #include "engine/security.h"
 #include "files/pair_rebuild.h"
+#include "lib/shown_text.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/reserved_files.h"
@@ -52,13 +53,13 @@ int run_rebuild(const Arguments& arguments, std::ostream&, std::ostream& err) {
   }
   for (const LeftOutRecord& record : report.left_out) {
     err << "left out record " << record.record << ": "
-        << (!record.key.empty() ? "a second record of " + record.key
+        << (!record.key.empty() ? "a second record of " + shown_text(record.key)
             : record.why.empty() ? std::string("it holds no ticker")
                                  : record.why)
         << "\n";
   }
   for (const DroppedKey& entry : report.dropped) {
-    err << "dropped " << entry.key << ": the old index named its record " << entry.record << ", "
+    err << "dropped " << shown_text(entry.key) << ": the old index named its record " << entry.record << ", "
         << drop_reason(entry) << "\n";
   }
   std::string old_list = data_file(old_list_base_name);

@@ -6,6 +6,7 @@
 #include "engine/security.h"
 #include "files/keyed_file.h"
 #include "files/pair_check.h"
+#include "lib/shown_text.h"
 #include "platform/dos_files.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/cp437_text.h"
@@ -125,12 +126,12 @@ int run_remove(const Arguments& arguments, std::ostream&, std::ostream& err) {
   }
   bool file_deleted = prices && named && dos_delete(file_name) == 0;
   if (removed == 0 && !file_deleted) {
-    err << "zeldata remove: " << symbol << " is not in the security list of "
+    err << "zeldata remove: " << shown_text(symbol) << " is not in the security list of "
         << arguments.positional[0] << (prices ? " and has no price file" : "") << "\n";
     return exit_failed;
   }
-  err << (removed == 1 ? "removed " + symbol + " from the security list"
-                       : symbol + " was not in the security list");
+  err << (removed == 1 ? "removed " + shown_text(symbol) + " from the security list"
+                       : shown_text(symbol) + " was not in the security list");
   if (file_deleted) err << "; deleted " << shown_path(file_name);
   else if (prices) err << "; it had no price file";
   else if (named && reserved.empty() && regular_file_exists(file_name)) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/price_file.h"
+#include "lib/shown_text.h"
 #include "tools/zeldata/cp437_text.h"
 #include "tools/zeldata/reserved_files.h"
 
@@ -18,11 +19,11 @@ bool set_field(char* field, int width, const std::string& text, const char* capt
   std::string stored;
   std::string fault;
   if (!utf8_to_cp437(text, stored, fault)) {
-    error = std::string(caption) + " \"" + text + "\" " + fault;
+    error = std::string(caption) + " " + quoted_text(text) + " " + fault;
     return false;
   }
   if (stored.size() > static_cast<size_t>(width)) {
-    error = std::string(caption) + " \"" + text + "\" has " + std::to_string(stored.size()) +
+    error = std::string(caption) + " " + quoted_text(text) + " has " + std::to_string(stored.size()) +
             " characters, more than its " + std::to_string(width) + "-character field";
     return false;
   }
@@ -34,7 +35,7 @@ bool set_field(char* field, int width, const std::string& text, const char* capt
 // Empty or MM/DD/YY, a valid date.
 std::string first_date_problem(const std::string& text) {
   if (text.empty() || is_first_date_text(text)) return "";
-  return "first date \"" + text + "\" is not a date MM/DD/YY (for example 03/15/94)";
+  return "first date " + quoted_text(text) + " is not a date MM/DD/YY (for example 03/15/94)";
 }
 
 }  // namespace
@@ -42,9 +43,9 @@ std::string first_date_problem(const std::string& text) {
 std::string ticker_problem(const std::string& ticker) {
   if (ticker.empty()) return std::string("the ticker is empty: ") + ticker_rule;
   if (ticker.size() > max_ticker_length) {
-    return "ticker \"" + ticker + "\" has " + std::to_string(ticker.size()) + " characters: " + ticker_rule;
+    return "ticker " + quoted_text(ticker) + " has " + std::to_string(ticker.size()) + " characters: " + ticker_rule;
   }
-  if (!ticker_is_safe(ticker.c_str())) return "ticker \"" + ticker + "\" is not allowed: " + ticker_rule;
+  if (!ticker_is_safe(ticker.c_str())) return "ticker " + quoted_text(ticker) + " is not allowed: " + ticker_rule;
   std::string reserved = reserved_price_file_text(ticker);
   return reserved.empty() ? "" : reserved + "; choose another ticker";
 }
