@@ -375,6 +375,11 @@ int16_t edit_field(FieldDescriptor& field, int16_t& last_key) {
   return edit.run(last_key);
 }
 
+bool ended_filled(int16_t extended, int16_t last_key) {
+  return extended == ordinary_key && last_key >= ' ' && last_key < del_character &&
+         last_key != plus_character;
+}
+
 void put_field_value(int16_t row, int16_t column, int16_t foreground, int16_t background,
                      const char* value, bool masked) {
   std::string shown = masked ? std::string(std::strlen(value), '*') : std::string(value);
