@@ -399,13 +399,30 @@ TEST_F(Zel, MainMenuPullDownsWalkAlongTheBar) {
 
 TEST_F(Zel, MainMenuChangesTheAnalysisDate) {
   make_demo_installation();
-  // D opens the date; 050124 fills it; then the Weighted Action List (W)
-  // prints for 05/01/24.
-  ZelRun run = zel({}, "D 0 5 0 1 2 4 R W P <Esc> <Esc>");
+  // D opens the date; 050124 fills it and Enter takes it; then the
+  // Weighted Action List (W) prints for 05/01/24.
+  ZelRun run = zel({}, "D 0 5 0 1 2 4 <Enter> R W P <Esc> <Esc>");
   EXPECT_EQ(run.status, 0) << run.keys_ran_out << run.err;
   EXPECT_NE(printed().find("Weighted Action List for 05/01/24"), std::string::npos);
   EXPECT_EQ(test_pc_row_text(18).substr(28, 8), "05/01/24");
   EXPECT_EQ(test_pc_row_text(19).substr(28, 16), "the date you set");
+  // The Enter after a date that filled the field closes the box: the menu
+  // bar waits for its next key, the date box is not opened again.
+  run = zel({}, "D 0 5 0 1 2 4 <Enter>");
+  EXPECT_NE(run.keys_ran_out.find("Choose with the arrow keys"), std::string::npos)
+      << run.keys_ran_out;
+  EXPECT_EQ(test_pc_row_text(5).find("Date"), std::string::npos) << test_pc_row_text(5);
+  EXPECT_EQ(test_pc_row_text(18).substr(28, 8), "05/01/24");
+  // Until that Enter the box keeps the date in its field, and ESC keeps the
+  // analysis date as it was.
+  run = zel({}, "D 0 5 0 1 2 4");
+  EXPECT_NE(run.keys_ran_out.find("Enter the analysis date"), std::string::npos)
+      << run.keys_ran_out;
+  EXPECT_NE(test_pc_row_text(5).find("Date     05/01/24"), std::string::npos)
+      << test_pc_row_text(5);
+  run = zel({}, "D 0 5 0 1 2 4 <Esc> E");
+  EXPECT_EQ(run.status, 0) << run.keys_ran_out;
+  EXPECT_EQ(test_pc_row_text(18).substr(28, 8), "06/28/24");
   // A date before the data is refused with the reason, and ESC keeps the
   // date as it was.
   run = zel({}, "D 0 1 0 1 9 5");
