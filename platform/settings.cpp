@@ -131,6 +131,16 @@ void read_file_setting(Reader& in, const std::string& name, std::string& path) {
 
 }  // namespace
 
+bool read_clock_setting(const Environment& environment, std::optional<DateTime>& clock,
+                        std::string& error) {
+  error.clear();
+  Reader in(environment, error);
+  Settings s;
+  read_clock(in, s);
+  clock = s.clock;
+  return error.empty();
+}
+
 std::optional<Settings> read_settings(const Environment& environment, std::string& error) {
   error.clear();
   Reader in(environment, error);

@@ -44,3 +44,9 @@ using Environment = std::function<const char*(const char* name)>;
 
 // The settings, or nothing with `error` holding the message for the user.
 std::optional<Settings> read_settings(const Environment& environment, std::string& error);
+
+// ZEL_CLOCK alone, for a tool that uses no other setting: `clock` gets the
+// virtual clock's start, or nothing when it is unset; false with `error`
+// holding the message when it is malformed.
+bool read_clock_setting(const Environment& environment, std::optional<DateTime>& clock,
+                        std::string& error);
