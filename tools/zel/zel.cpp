@@ -195,7 +195,7 @@ int run_zel(const std::vector<std::string>& words, const Launcher& launcher, std
       out << "usage: zel init DIR [--force]\n\n"
              "Makes an installation in DIR (made when missing): the help message files,\n"
              "the data folder DIR/ZEL/DATA and the settings SYSPARMS.IDX, written by the\n"
-             "utilities program's first-time set-up, with this year's exchange holidays.\n"
+             "utilities program's first-time set-up, with the exchange holidays in force.\n"
              "An existing installation is refused; --force sets it up anew with the\n"
              "default settings and message files, keeping the data folder.\n";
       return exit_done;

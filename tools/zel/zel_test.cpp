@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "files/blocks.h"
 #include "lib/sysparms.h"
 #include "lib/video.h"
+#include "platform/clock.h"
 #include "platform/folder_test_support.h"
 #include "platform/pc_test_support.h"
 #include "platform/screen_snapshot.h"
@@ -138,6 +140,44 @@ TEST_F(Zel, InitMakesAnInstallationWithTheSetUpsSettings) {
     EXPECT_EQ(get_s16(block, holidays_offset + 2 * i), holidays[i]) << i;
   EXPECT_EQ(fs::status(folder_ / "inst" / "SYSPARMS.IDX").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The holidays in force: next year's once this year's Christmas Day (as
+// observed: 12/24 in 2027, 12/26 in 2022) is past, so that the first program
+// started shows no reminder, which would take its first key.
+TEST_F(Zel, InitWritesTheHolidaysInForceAtTheTurnOfTheYear) {
+  struct Case {
+    const char* clock;
+    int year;
+  };
+  const Case cases[] = {
+      {"2024-07-01T10:00:00", 2024}, {"2024-12-25T10:00:00", 2024}, {"2024-12-26T10:00:00", 2025},
+      {"2024-12-31T23:59:00", 2025}, {"2025-01-01T00:01:00", 2025}, {"2027-12-24T10:00:00", 2027},
+      {"2027-12-25T10:00:00", 2028}, {"2022-12-26T10:00:00", 2022}, {"2022-12-27T10:00:00", 2023},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clock);
+    DateTime t;
+    std::sscanf(c.clock, "%d-%d-%dT%d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute,
+                &t.second);
+    setenv("ZEL_CLOCK", c.clock, 1);
+    test_pc_set_clock(t.year, t.month, t.day, t.hour, t.minute, t.second);
+    std::string folder = "inst" + std::to_string(n++);
+    ZelRun init = zel({"init", folder});
+    ASSERT_EQ(init.status, 0) << init.err;
+    std::string parameters = file_text(folder_ / folder / "SYSPARMS.IDX");
+    ASSERT_EQ(parameters.size(), 512u);
+    const uint8_t* block = reinterpret_cast<const uint8_t*>(parameters.data());
+    std::array<int16_t, holiday_count> holidays = holiday_words(c.year);
+    for (int i = 0; i < holiday_count; ++i)
+      EXPECT_EQ(get_s16(block, holidays_offset + 2 * i), holidays[i]) << i;
+    // The Messages utility takes its key: no reminder came first.
+    setenv("ZEL_HOME", (folder_ / folder).c_str(), 1);
+    ZelRun messages = zel({"messages"}, "<Enter>");
+    EXPECT_EQ(messages.status, 0) << messages.err << messages.keys_ran_out;
+    unsetenv("ZEL_HOME");
+  }
 }
 
 TEST_F(Zel, InitRefusesAnInstallationUnlessForcedAndKeepsTheData) {
