@@ -231,7 +231,7 @@ TEST_F(ZelTerminal, TheDateBoxTakesAFilledDateOnEnter) {
 
 // A price file dated decades ahead, imported on purpose: the menu analyses
 // up to today and says why.
-TEST(ZelTerminal, TheMenuAnalysesUpToTodayWhenTheDataGoesOnPastIt) {
+TEST(ZelTerminalFutureData, TheMenuAnalysesUpToTodayWhenTheDataGoesOnPastIt) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   Tmux tmux;
   const fs::path install = tmux.path("install");
