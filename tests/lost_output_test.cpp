@@ -106,10 +106,13 @@ const FailingPrinter failing_printers[] = {
     {"PdfOnAFullDisk", "pdf:full/report.pdf", true},
 };
 
+void PrintTo(const FailingPrinter& c, std::ostream* out) { *out << c.printer; }
+
 class FailingPrinterRun : public LostOutput, public ::testing::WithParamInterface<FailingPrinter> {};
 
 // The Master Security List of exprpt and the Messages printout of sysutil,
-// each started alone and through zel.
+// each started alone and through zel, and the Expert Analysis printed from
+// zel's menu.
 struct Printout {
   const char* what;
   std::string command;
@@ -127,6 +130,7 @@ TEST_P(FailingPrinterRun, EndsEveryProgramWithStatus4AndOneLine) {
       {"sysutil", ZEL_SYSUTIL " S 16251 1 2 3 5 1", messages_keys},
       {"zel master", bin + "/zel master", ""},
       {"zel messages", bin + "/zel messages", messages_keys},
+      {"zel's menu", bin + "/zel", "<Enter> <Enter> P <Esc> <Esc>"},
   };
   for (const Printout& p : printouts) {
     SCOPED_TRACE(p.what);
@@ -182,6 +186,8 @@ const LostWrite lost_writes[] = {
      "zelmsg dump ZELLIB.MSG > ZELLIB.TXT && zelmsg compile ZELLIB.TXT full/ZELLIB.MSG", true,
      "No space left on device"},
 };
+
+void PrintTo(const LostWrite& c, std::ostream* out) { *out << c.command; }
 
 class LostWriteRun : public LostOutput, public ::testing::WithParamInterface<LostWrite> {};
 
