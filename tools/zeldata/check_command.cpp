@@ -256,8 +256,8 @@ const Command check_command{
     "  the structure of the index (SECLIST.IDX), an index that is missing, empty\n"
     "    or without its header beside records, records the index does not reach,\n"
     "    and index entries past the end of SECLIST.DAT;\n"
-    "  every security's price file: present, header readable, first day before\n"
-    "    last day, not shorter than its header says;\n"
+    "  every security's price file: present and readable, header readable, first day\n"
+    "    before last day, not shorter than its header says;\n"
     "  securities whose tickers lead to one price file.\n"
     "Nothing else is written.\n",
     {},
