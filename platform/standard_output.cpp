@@ -8,7 +8,7 @@
 
 class CheckedStandardOutput::Buffer : public std::streambuf {
  public:
-  Buffer() { setp(block_, block_ + sizeof block_); }
+  Buffer() : by_line_(::isatty(STDOUT_FILENO) == 1) { setp(block_, block_ + sizeof block_); }
 
   // The errno of the first failed write, or 0.
   int error() const { return error_; }
@@ -39,13 +39,20 @@ class CheckedStandardOutput::Buffer : public std::streambuf {
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
       *pptr() = traits_type::to_char_type(c);
       pbump(1);
+      if (by_line_ && c == '\n' && !drain()) return traits_type::eof();
     }
     return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    std::streamsize put = std::streambuf::xsputn(text, count);
+    if (by_line_ && std::memchr(text, '\n', static_cast<size_t>(put)) && !drain()) return 0;
+    return put;
   }
   int sync() override { return drain() ? 0 : -1; }
 
  private:
   char block_[65536];
+  bool by_line_;  // a terminal gets each line as it is ended, as from stdio
   int error_ = 0;
 };
 

@@ -1,13 +1,14 @@
 // A tool's standard output, checked to the end.
 //
 // While a CheckedStandardOutput lives, std::cout writes through it: the
-// bytes go to descriptor 1 in blocks, and the first write that fails (a full
-// disk, /dev/full, a reader that went away) is kept with its reason; from
-// then on std::cout is bad and takes nothing more, so the output stops
-// where it was cut. finish flushes the rest, closes a duplicate of the
-// descriptor (a file system may report a failed write only at a close) and
-// says whether everything arrived. Standard output stays open afterwards for
-// whatever the exit still writes, and std::cout is given its own buffer back.
+// bytes go to descriptor 1 in blocks (a terminal gets each line as it is
+// ended), and the first write that fails (a full disk, /dev/full) is kept
+// with its reason; from then on std::cout is bad and takes nothing more, so
+// the output stops where it was cut. finish flushes
+// the rest, closes a duplicate of the descriptor (a file system may report a
+// failed write only at a close) and says whether everything arrived.
+// Standard output stays open afterwards for whatever the exit still writes,
+// and std::cout is given its own buffer back.
 #pragma once
 
 #include <memory>
