@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
   platform_start();
-  return run_exprpt(argc, argv);
+  return finish_program(run_exprpt(argc, argv));
 }

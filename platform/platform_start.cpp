@@ -37,14 +37,22 @@ void write_keys_left() {
   }
 }
 
-void finish() {
+// The end of the run, once: false when the printout was lost.
+bool finish() {
+  static bool finished = false;
+  if (finished) return true;
+  finished = true;
   if (!keys_left_file().empty()) write_keys_left();
   shut_down_front_end();
   if (!screen_file().empty() && !write_screen_snapshot(machine(), screen_file())) {
     std::fprintf(stderr, "ZEL_SCREEN: cannot write \"%s\"\n", screen_file().c_str());
   }
-  close_printers();
+  return close_printers();
 }
+
+// A run that ends by exit() rather than through finish_program ends the same
+// way; its status stays what it was.
+void finish_at_exit() { finish(); }
 
 FrontEndMaker front_end_maker(const Settings& s, bool interactive) {
   if (s.keys || !interactive) {
@@ -95,7 +103,12 @@ void platform_start() {
     std::exit(2);
   }
   apply_settings(*settings, isatty(0) && isatty(1));
-  std::atexit(finish);
+  std::atexit(finish_at_exit);
+}
+
+int finish_program(int status) {
+  bool delivered = finish();
+  return status == 0 && !delivered ? exit_printout_lost : status;
 }
 
 void platform_start_without_screen() {

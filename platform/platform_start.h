@@ -10,12 +10,23 @@
 //
 // At exit ZEL_KEYS_LEFT gets the keys of the script not taken, the front end
 // gives the terminal back, ZEL_SCREEN gets the final screen and the printer
-// destinations are closed, their failures reported.
+// destinations are closed, their failures reported. A program's main ends
+// with finish_program, which does this work before the exit and turns a
+// lost printout into the exit status exit_printout_lost; a program that
+// ends by exit() gets the same work done at exit, its status unchanged.
 #pragma once
 
 #include "platform/settings.h"
 
 void platform_start();
+
+// Something sent to the printer was not delivered (see printer_ports.h).
+constexpr int exit_printout_lost = 4;
+
+// The end of the run (the work described above), done once. Returns the
+// program's exit status: `status`, or exit_printout_lost when `status` is 0
+// and the printout was lost.
+int finish_program(int status);
 
 // The same start for a program that shows no screen of its own but starts
 // programs that do (the launcher's commands): ZEL_SCREEN is not written at

@@ -167,11 +167,16 @@ void write_pdf(PrinterPort& p) {
   }
 }
 
-void close_port(PrinterPort& p, int number) {
+// Closes the port's destination and reports what failed; false when
+// anything sent to it was not delivered.
+bool close_port(PrinterPort& p, int number) {
   if (p.kind == Destination::pdf) write_pdf(p);
   if (p.fd >= 0) {
     flush_pending(p);
-    close(p.fd);
+    // A file system may report a failed write only here.
+    if (close(p.fd) != 0 && p.failure.empty()) {
+      p.failure = "closing \"" + p.target + "\" failed: " + std::strerror(errno);
+    }
   }
   p.fd = -1;
   std::string problems = p.failure;
@@ -189,6 +194,7 @@ void close_port(PrinterPort& p, int number) {
   p.child_errors = nullptr;
   p.failure.clear();
   p.lost = 0;
+  return problems.empty();
 }
 
 }  // namespace
@@ -244,8 +250,10 @@ const std::string& printed_bytes(int port) {
   return p ? p->bytes : none;
 }
 
-void close_printers() {
-  for (int i = 0; i < 3; ++i) close_port(ports()[i], i);
+bool close_printers() {
+  bool delivered = true;
+  for (int i = 0; i < 3; ++i) delivered = close_port(ports()[i], i) && delivered;
+  return delivered;
 }
 
 void printer_service(RegisterBlock& r) {

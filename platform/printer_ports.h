@@ -9,8 +9,9 @@
 // pdf_printout.h) when it is closed, replacing the file, and writes nothing
 // when no page was printed. close_printers closes them all and reports on
 // standard error a command that failed, a PDF that could not be written and
-// a destination that could not take every byte. The command's standard
-// output is discarded and its error output shown in that report.
+// a destination that could not take every byte (the printout was lost). The
+// command's standard output is discarded and its error output shown in that
+// report.
 //
 // Status byte: 90h ready; 08h (I/O error) when the destination cannot be
 // opened or started or a write failed; a status set with set_printer_status
@@ -38,8 +39,10 @@ uint8_t print_byte(int port, uint8_t byte);
 // The bytes a memory port kept, or a PDF port kept since it was last closed.
 const std::string& printed_bytes(int port);
 
-// Closes every destination and reports on standard error what failed.
-void close_printers();
+// Closes every destination and reports on standard error what failed: true
+// when everything sent to the ports was delivered, false when a byte was not
+// taken, a command failed or a PDF could not be written.
+bool close_printers();
 
 // Never sets carry.
 void printer_service(RegisterBlock& r);

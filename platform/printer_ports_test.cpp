@@ -80,7 +80,7 @@ TEST_F(PrinterPorts, FileDestinationIsAppendedOrCreated) {
   set_printer_destination(1, new_file.string());
   EXPECT_EQ(print_text("line\r\n"), 0x90);
   EXPECT_EQ(printer(0, 1, 'n'), 0x90);
-  close_printers();
+  EXPECT_TRUE(close_printers());
   EXPECT_EQ(file_text(old_file), "old\nline\r\n");
   EXPECT_EQ(file_text(new_file), "n");
   EXPECT_EQ(test_pc_printed(0), "");
@@ -106,7 +106,7 @@ TEST_F(PrinterPorts, UnopenableFileIsAnIoErrorReportedAtClose) {
   EXPECT_EQ(printer(2, 0), 0x08);
   EXPECT_EQ(print_text("abc"), 0x08);
   ::testing::internal::CaptureStderr();
-  close_printers();
+  EXPECT_FALSE(close_printers());
   std::string report = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(report.find("LPT1: cannot open"), std::string::npos) << report;
   EXPECT_NE(report.find("3 bytes were not printed"), std::string::npos) << report;
@@ -130,7 +130,7 @@ TEST_F(PrinterPorts, CommandDestinationGetsTheBytesOnItsInput) {
   EXPECT_FALSE(fs::exists(out));  // started at the first byte
   EXPECT_EQ(print_text("to the pipe\f"), 0x90);
   ::testing::internal::CaptureStderr();
-  close_printers();
+  EXPECT_TRUE(close_printers());
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(file_text(out), "to the pipe\f");
 }
@@ -139,7 +139,7 @@ TEST_F(PrinterPorts, FailingCommandIsReportedWithItsErrorOutput) {
   set_printer_destination(0, "|cat > /dev/null; echo no paper >&2; exit 4");
   EXPECT_EQ(print_text("x"), 0x90);
   ::testing::internal::CaptureStderr();
-  close_printers();
+  EXPECT_FALSE(close_printers());  // every byte taken, and still lost
   std::string report = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(report.find("failed (exit status 4)"), std::string::npos) << report;
   EXPECT_NE(report.find("no paper"), std::string::npos) << report;
@@ -156,7 +156,7 @@ TEST_F(PrinterPorts, CommandThatEndsEarlyMakesThePortNotReady) {
   EXPECT_EQ(status, 0x08);
   EXPECT_EQ(printer(2, 0), 0x08);
   ::testing::internal::CaptureStderr();
-  close_printers();
+  EXPECT_FALSE(close_printers());
   std::string report = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(report.find("writing to \"exit 0\" failed"), std::string::npos) << report;
   EXPECT_NE(report.find("bytes were not printed"), std::string::npos) << report;
@@ -171,7 +171,7 @@ TEST_F(PrinterPorts, PdfDestinationWritesItsPagesWhenClosed) {
   EXPECT_EQ(test_pc_printed(0), stream);
   EXPECT_FALSE(fs::exists(pdf));
   ::testing::internal::CaptureStderr();
-  close_printers();
+  EXPECT_TRUE(close_printers());
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(pdf_text_pages(pdf), (std::vector<std::vector<std::string>>{{"line"}, {"two"}}));
   EXPECT_EQ(test_pc_printed(0), "");
@@ -194,7 +194,7 @@ TEST_F(PrinterPorts, PdfThatCannotBeWrittenIsReportedAtClose) {
   EXPECT_EQ(print_text("lost\r\n"), 0x90);
   fs::remove(gone);
   ::testing::internal::CaptureStderr();
-  close_printers();
+  EXPECT_FALSE(close_printers());
   std::string report = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(report.find("LPT1: cannot write the PDF \"" + (gone / "report.pdf").string() +
                         "\": cannot be written: No such file"),

@@ -8,5 +8,5 @@
 int main(int argc, char** argv) {
   platform_start();
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  return run_sysutil(arguments, std::cout);
+  return finish_program(run_sysutil(arguments, std::cout));
 }

@@ -1,7 +1,8 @@
 // The launcher in a real terminal: the main menu of a demo installation,
 // every report and utility started from it and shown on the screen, the
-// menu back each time the program ends, the date box, and the shell's
-// terminal given back when the menu is left. Skipped when tmux is missing.
+// menu back each time the program ends, the date box, the shell's terminal
+// given back when the menu is left, and a printout lost from the menu named
+// on its screen and in its exit status. Skipped when tmux is missing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -257,6 +258,26 @@ TEST(ZelTerminalFutureData, TheMenuAnalysesUpToTodayWhenTheDataGoesOnPastIt) {
   EXPECT_EQ(text_at(s, 19, 28, 31), "today: the data goes on past it");
   tmux.keys("Escape");
   EXPECT_EQ(status_written(status), "0\n");
+}
+
+TEST_F(ZelTerminal, APrintoutLostFromTheMenuIsNamedAndEndsWith4) {
+  Tmux& tmux = *tmux_;
+  tmux.command("cd " + shell_quoted(install_.string()) + " && " + settings_ +
+               " ZEL_PRINTER='|false' " + shell_quoted(ZEL_ZEL) + "; echo $? > " +
+               shell_quoted(status().string()));
+  ASSERT_TRUE(prompt_shown(tmux, menu_prompt));
+  tmux.keys("Enter");
+  ASSERT_TRUE(eventually([&] { return text_at(tmux.screen(), 4, 2, 15) == "Expert Analysis"; }));
+  tmux.keys("Enter");
+  ASSERT_TRUE(prompt_shown(
+      tmux, "Press P key to send report to printer or S key to display report on screen."));
+  tmux.keys("p");
+  ASSERT_TRUE(prompt_shown(tmux, "The printout of exprpt was lost: the printer did not take it."));
+  tmux.keys("Escape");
+  ASSERT_TRUE(eventually([&] { return text_at(tmux.screen(), 4, 2, 15) != "Expert Analysis"; }));
+  tmux.keys("Escape");
+  EXPECT_EQ(status_written(status()), "4\n");
+  expect_terminal_given_back(tmux);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "lib/screen_regions.h"
 #include "lib/sysparms.h"
 #include "lib/windows.h"
+#include "platform/platform_start.h"
 #include "sysutil/field_editor.h"
 #include "sysutil/menu_bar.h"
 #include "tools/zel/analysis_date.h"
@@ -114,6 +115,7 @@ class MainMenu {
   DataRange range_;
   AnalysisDate date_;
   std::string note_;  // shown on row 24 instead of the menu's prompt, once
+  bool printout_lost_ = false;  // a program it started lost its printout
   int16_t selected_[bar_items] = {};
   std::vector<bool> series_marks_ = std::vector<bool>(series_reports, false);
 };
@@ -181,12 +183,15 @@ void MainMenu::start(const std::string& program, const std::vector<std::string>&
   show_help(-1);
   std::string error;
   int status = run_suite_program(launcher_, program, line, error);
+  printout_lost_ = printout_lost_ || status == exit_printout_lost;
   select_help_file(launcher_help_file);
   show_help(0);
   load();
   std::string name = std::filesystem::path(program).filename().string();
   if (status < 0)
     note_ = "The program " + name + " could not be started: see zel --help.";
+  else if (status == exit_printout_lost)
+    note_ = "The printout of " + name + " was lost: the printer did not take it.";
   else if (status != 0)
     note_ = "The program " + name + " ended with exit status " + std::to_string(status) + ".";
   draw_screen();
@@ -325,7 +330,7 @@ int MainMenu::run() {
     prompt();
   }
   show_help(-1);
-  return 0;
+  return printout_lost_ ? exit_printout_lost : 0;
 }
 
 }  // namespace

@@ -14,5 +14,6 @@
 
 #include "tools/zel/launcher.h"
 
-// Returns 0 when the menu is left.
+// Returns 0 when the menu is left, exit_printout_lost (platform_start.h)
+// when a program it started lost its printout.
 int run_main_menu(const Launcher& launcher);

@@ -60,7 +60,7 @@ void write_overview(std::ostream& out) {
          "Expert Analysis, the lists and the Signal Review straight to the printer.\n"
          "REPORTS: expert, actions, weighted, long and review joined by commas, or\n"
          "five letters Y or N in that order (YNNNY).\n"
-         "Exit status: the program's, 1 failed, 2 usage.\n";
+         "Exit status: the program's (4: its printout was lost), 1 failed, 2 usage.\n";
 }
 
 void write_command_help(const LauncherCommand& c, std::ostream& out) {

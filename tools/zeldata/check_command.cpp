@@ -81,6 +81,17 @@ void find_leftovers(const std::string& folder, std::vector<std::string>& problem
   }
 }
 
+// Why a price file dos_open did not open (`error`) is not read.
+std::string unopened_problem(int16_t error, const char* name) {
+  if (error == dos_file_not_found || error == dos_path_not_found) {
+    return std::string("no price file ") + shown_path(name);
+  }
+  std::string reason =
+      error == dos_access_denied ? "permission denied" : "DOS error " + std::to_string(-error);
+  return "the price file " + shown_path(name) + " cannot be read (" + reason +
+         "): the reports pass the security by; let the user who runs them read it";
+}
+
 // The problem of one security's price file, or the empty text.
 std::string price_file_problem(const char* ticker) {
   char name[price_file_name_size];
@@ -88,7 +99,7 @@ std::string price_file_problem(const char* ticker) {
     return "the ticker cannot name a price file (it is never loaded)";
   }
   int16_t handle = dos_open(name, DosAccess::read_only);
-  if (handle <= 0) return std::string("no price file ") + shown_path(name);
+  if (handle <= 0) return unopened_problem(handle, name);
   lock_file(handle, FileLock::shared, keyed_file.lock_wait);
   uint8_t block[block_size] = {};
   int16_t read = read_block(handle, 1, block);
@@ -308,8 +319,9 @@ const Command check_command{
     "    (bytes changed inside a name or a price cannot be told from data);\n"
     "  securities whose ticker's price file would be a file of the system's own\n"
     "    (SECLIST, REBUILD, OLDLIST);\n"
-    "  every security's price file: present, header readable, first day before\n"
-    "    last day, not shorter than its header says, last day not after today;\n"
+    "  every security's price file: present and readable, header readable, first\n"
+    "    day before last day, not shorter than its header says, last day not after\n"
+    "    today;\n"
     "  securities whose tickers lead to one price file.\n"
     "Nothing else is written.\n",
     {},

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "platform/platform_start.h"
+#include "platform/standard_output.h"
 #include "tools/zeldata/zeldata.h"
 
 int main(int argc, char** argv) {
+  CheckedStandardOutput output;
   // Today is the platform's: ZEL_CLOCK when it is set, as for the other programs.
   std::string error;
   if (!platform_start_clock(error)) {
@@ -17,5 +19,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<std::string> words(argv + 1, argv + argc);
-  return run_zeldata(words, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+  int status = run_zeldata(words, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
+  return output.finish(status, "zeldata", std::cerr);
 }

@@ -2,9 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/standard_output.h"
 #include "tools/zelmsg/zelmsg.h"
 
 int main(int argc, char** argv) {
+  CheckedStandardOutput output;
   std::vector<std::string> words(argv + 1, argv + argc);
-  return run_zelmsg(words, std::cout, std::cerr);
+  return output.finish(run_zelmsg(words, std::cout, std::cerr), "zelmsg", std::cerr);
 }

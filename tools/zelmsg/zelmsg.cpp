@@ -48,7 +48,8 @@ int compile(const std::string& source, const std::string& output, std::ostream& 
   // Replaced whole, so a failed run leaves any old file as it was.
   std::vector<uint8_t> bytes = build_message_file(messages);
   std::string error;
-  if (!replace_file(output, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, 0666, error)) {
+  if (!replace_file(output, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, 0666,
+                    error)) {
     err << "zelmsg: " << error << "\n";
     return 1;
   }
