@@ -25,23 +25,6 @@ PriceBlockCache price_cache;
 
 int32_t block_start(int16_t block) { return (static_cast<int32_t>(block) - 1) * block_size; }
 
-// Grows the file with zero bytes to the end of block `last`; bytes already
-// there, even of a partly filled last block, are kept. Stops at the first
-// write that fails (a read-only handle refuses the first one). Returns the
-// file's size afterwards, or -1 when it is not known.
-int32_t extend_with_zero_blocks(int16_t handle, int16_t last) {
-  static const uint8_t zeros[block_size] = {};
-  int32_t size = dos_seek(handle, 0, DosSeek::from_end);
-  int32_t end = block_start(last) + block_size;
-  while (size >= 0 && size < end) {
-    int32_t piece = block_size - size % block_size;
-    int32_t put = dos_write(handle, zeros, static_cast<uint16_t>(piece));
-    if (put > 0) size += put;
-    if (put != piece) break;
-  }
-  return size;
-}
-
 const uint8_t zero_block[block_size] = {};
 
 // The blocks of an open price file, each read into the cache when it is
@@ -50,12 +33,12 @@ class FileBlocks {
  public:
   explicit FileBlocks(int16_t handle) : handle_(handle) {}
 
-  // Block `block`: its 512 bytes, or zeros when fewer could be read, the
-  // file then growing with zero blocks up to and including it.
+  // Block `block`: the bytes of it the file holds, zeros for the rest (all
+  // zeros past the end of the file or when it cannot be read).
   const uint8_t* block(int16_t block) {
-    if (read_block(handle_, block, price_cache.bytes) == block_size) return price_cache.bytes;
-    extend_with_zero_blocks(handle_, block);
-    return zero_block;
+    const int16_t read = std::max<int16_t>(read_block(handle_, block, price_cache.bytes), 0);
+    std::memset(price_cache.bytes + read, 0, static_cast<size_t>(block_size - read));
+    return price_cache.bytes;
   }
 
  private:
@@ -66,8 +49,7 @@ class FileBlocks {
 // in one read (a file of a few kilobytes whole), and a block beyond them, or
 // below blocks read later, with one more read of it and the blocks just
 // below, where the walk back goes next. Each block comes out as FileBlocks
-// gives it, zero blocks added at the end of a short file included: the file
-// is the bytes read, then zeros up to its size.
+// gives it: the bytes the file holds, then zeros.
 class LoadedBlocks {
  public:
   explicit LoadedBlocks(int16_t handle) : handle_(handle) { take(1, first_read_blocks); }
@@ -83,19 +65,15 @@ class LoadedBlocks {
   const uint8_t* block(int16_t block) {
     const int32_t start = block_start(block);
     const bool known = start >= first_start() &&
-                       (start + block_size <= first_start() + held_ || size_ >= 0);
+                       (start + block_size <= first_start() + held_ || met_end_);
     if (!known) take(static_cast<int16_t>(std::max(2, block - later_read_blocks + 1)), later_read_blocks);
-    if (size_ >= 0 && start + block_size > size_) {
-      int32_t grown = extend_with_zero_blocks(handle_, block);
-      if (grown >= 0) size_ = grown;
-      return zero_block;
-    }
     const int32_t from = start - first_start();
     const int32_t there = std::clamp<int32_t>(held_ - from, 0, block_size);
     if (there == block_size) return bytes_ + from;
-    // A block held in part holds the file's last bytes; the zeros the load
-    // added follow them.
-    if (there > 0) std::memcpy(partial_, bytes_ + from, static_cast<size_t>(there));
+    if (there == 0) return zero_block;
+    // A block held in part holds the file's last bytes (a file cut short):
+    // zeros stand for the rest.
+    std::memcpy(partial_, bytes_ + from, static_cast<size_t>(there));
     std::memset(partial_ + there, 0, static_cast<size_t>(block_size - there));
     return partial_;
   }
@@ -109,17 +87,17 @@ class LoadedBlocks {
   // Reads `count` blocks from block `first`. A read that comes short has met
   // the end of the file (an error counts as the end where it happened); one
   // that got nothing may have started past it, which for the blocks held
-  // comes to the same: none is there whole.
+  // comes to the same: the file holds none of their bytes.
   void take(int16_t first, int count) {
     first_ = first;
     held_ = std::max<int32_t>(read_blocks(handle_, first, count, bytes_), 0);
-    size_ = held_ < count * block_size ? first_start() + held_ : -1;
+    met_end_ = held_ < count * block_size;
   }
 
   int16_t handle_;
-  int16_t first_ = 1;   // the first block held
-  int32_t held_ = 0;    // bytes held from the start of block first_ on
-  int32_t size_ = -1;   // where the file ends once a read met its end, else -1
+  int16_t first_ = 1;     // the first block held
+  int32_t held_ = 0;      // bytes held from the start of block first_ on
+  bool met_end_ = false;  // the bytes held run to the end of the file
   uint8_t bytes_[first_read_blocks * block_size];
   uint8_t partial_[block_size];
 };
@@ -156,8 +134,8 @@ PriceDay price_day_of(const DayRecord& record) {
 int16_t open_price_file(const char* ticker) {
   char name[price_file_name_size];
   if (!price_file_name(system_parameters.data_path, ticker, name)) return -1;
-  int16_t handle = dos_open(name, DosAccess::read_write);
-  if (handle <= 0) handle = dos_open(name, DosAccess::read_only);
+  // Read-only: a load never changes the file, whatever it reads.
+  int16_t handle = dos_open(name, DosAccess::read_only);
   // A shared lock for the load, so that it never reads a file an import
   // is changing: an import puts a new file in place under the exclusive
   // lock of the old one, which the load then reads whole.

@@ -7,15 +7,16 @@
 // still carry their weekdays' day numbers). A record of spaces takes a slot
 // with zero values. The file layout is in engine/price_file.h.
 //
-// The price file is opened for reading and writing, and for reading only
-// when that is refused (a read-only data folder); read-only, a day beyond the
-// end of the file reads as zeros and the file is not extended. It holds a
-// shared lock on the file while it reads (platform/file_locks.h), so an
-// import that replaces the file waits, and a file that cannot be locked
-// within the wait counts as not opened. The load takes
-// the file's blocks in as few reads as its size allows (one for a file of up
-// to 32 blocks) and gives what reading them one at a time through the block
-// cache gives, the zero blocks added at the end of a short file included.
+// The price file is opened for reading only: no load changes it, whatever
+// it reads. A day beyond the end of the file reads as zeros, and the bytes
+// missing from a block cut short (a file whose size is not a whole number
+// of blocks) read as zeros in memory, the records before them as they are.
+// It holds a shared lock on the file while it reads (platform/file_locks.h),
+// so an import that replaces the file waits, and a file that cannot be
+// locked within the wait counts as not opened. The load takes the file's
+// blocks in as few reads as its size allows (one for a file of up to 32
+// blocks) and gives what reading them one at a time through the block cache
+// gives.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +35,9 @@ struct PriceDay {
 
 // The values of day D of the open price file whose first day is `first_day`,
 // through a one-block cache. The block is read again when it is not the
-// cached one or when `reread` is set; a block that cannot be read whole
-// reads as zeros, and the file is then extended with zero blocks up to and
-// including it (when the handle allows writing). A handle of 0 only empties
-// the cache; a day before the first day reads as zeros.
+// cached one or when `reread` is set; the part of a block the file does not
+// hold reads as zeros, and the file is never written. A handle of 0 only
+// empties the cache; a day before the first day reads as zeros.
 PriceDay read_price_day(bool reread, int16_t handle, int first_day, int day);
 
 // 0: loaded; -1: the price file does not open (or the ticker is not a safe

@@ -296,7 +296,7 @@ TEST_F(PriceHistoryTest, RefusesHeadersThatCannotBeLoaded) {
   EXPECT_EQ(load("MISSING"), -1);
 }
 
-TEST_F(PriceHistoryTest, AnEmptyFileReadsAsOneDayAndATruncatedOneIsCompletedWithZeros) {
+TEST_F(PriceHistoryTest, AnEmptyFileReadsAsOneDayAndATruncatedOneAsTheRecordsItHolds) {
   std::FILE* empty = std::fopen((folder_ + "/EMPTY.DAT").c_str(), "wb");
   std::fclose(empty);
   int first = monday - 700;
@@ -309,8 +309,8 @@ TEST_F(PriceHistoryTest, AnEmptyFileReadsAsOneDayAndATruncatedOneIsCompletedWith
   EXPECT_FLOAT_EQ(price_window.close[345], close_of(first + 7));
   EXPECT_EQ(price_window.day[344], first + 4);
   EXPECT_EQ(price_window.close[339], 0.0f);  // before the first day
-  RecordPlace place = day_record_place(first, monday + 11);
-  EXPECT_EQ(size_of("SHORT.DAT"), static_cast<uintmax_t>(place.block) * block_size);
+  EXPECT_EQ(size_of("SHORT.DAT"), static_cast<uintmax_t>(block_size + 6 * day_record_size));
+  EXPECT_EQ(size_of("EMPTY.DAT"), 0u);
 }
 
 TEST_F(PriceHistoryTest, DeviceNamedTickersReadTheirXxFile) {
@@ -334,17 +334,6 @@ TEST_F(PriceHistoryTest, UnsafeTickersAreNeverOpened) {
   }
 }
 
-TEST_F(PriceHistoryTest, ADayPastTheEndExtendsTheFileWithZeroBlocks) {
-  write_file("IBM.DAT", "IBM", monday - 700, monday + 4);
-  uintmax_t before = size_of("IBM.DAT");
-  analysis_date = monday + 7 * 30;
-  ASSERT_EQ(load("IBM"), 0);
-  EXPECT_EQ(price_window.day[345], monday + 4);
-  RecordPlace place = day_record_place(monday - 700, monday + 7 * 30 - 3);
-  EXPECT_GT(size_of("IBM.DAT"), before);
-  EXPECT_EQ(size_of("IBM.DAT"), static_cast<uintmax_t>(place.block) * block_size);
-}
-
 // The case run with the folder and file made read-only. Exits with 0 when the
 // window loads as from a writable file and the file keeps its size.
 [[noreturn]] void load_read_only(const std::string& folder, uintmax_t size) {
@@ -364,8 +353,7 @@ TEST_F(PriceHistoryTest, ADayPastTheEndExtendsTheFileWithZeroBlocks) {
 }
 
 // Permission bits do not stop root, so the load runs in a child process
-// that gives up root first (as user "nobody"); the file is opened
-// read-write, refused, and read read-only.
+// that gives up root first (as user "nobody").
 TEST_F(PriceHistoryTest, AReadOnlyFolderStillLoadsAndIsNotExtended) {
   write_file("IBM.DAT", "IBM", monday - 700, monday + 4);
   uintmax_t size = size_of("IBM.DAT");
@@ -382,6 +370,7 @@ TEST_F(PriceHistoryTest, AReadOnlyFolderStillLoadsAndIsNotExtended) {
 // through read_price_day, into `window`: what the load, which reads the file
 // in as few reads as it can, must give, window and file alike.
 int16_t load_day_by_day(const std::string& dos_name, PriceWindow& window) {
+  // Read-write where it may: read_price_day must not write even then.
   int16_t handle = dos_open(dos_name.c_str(), DosAccess::read_write);
   if (handle <= 0) handle = dos_open(dos_name.c_str(), DosAccess::read_only);
   if (handle <= 0) return -1;
@@ -470,6 +459,7 @@ TEST_F(PriceHistoryTest, TheLoadGivesWhatReadingDayByDayGives) {
     });
     if (shape.cut_to) fs::resize_file(folder_ + "/IBM.DAT", shape.cut_to);
     fs::copy_file(folder_ + "/IBM.DAT", folder_ + "/REF.DAT", fs::copy_options::overwrite_existing);
+    const std::string written = bytes_of(folder_ + "/IBM.DAT");
     analysis_date = static_cast<int16_t>(shape.analysis);
 
     PriceWindow expected{};
@@ -477,12 +467,13 @@ TEST_F(PriceHistoryTest, TheLoadGivesWhatReadingDayByDayGives) {
     int16_t expected_result = load_day_by_day("D:\\REF.DAT", expected);
     ASSERT_EQ(load("IBM"), expected_result);
     EXPECT_EQ(std::memcmp(&price_window, &expected, sizeof expected), 0);
-    EXPECT_EQ(bytes_of(folder_ + "/IBM.DAT"), bytes_of(folder_ + "/REF.DAT"));  // the same zero blocks added
+    for (const char* file : {"/IBM.DAT", "/REF.DAT"})  // neither reader writes
+      EXPECT_TRUE(bytes_of(folder_ + file) == written) << file << ": " << size_of(file + 1);
   }
 }
 
-// Read-only, a day past the end reads as zeros and nothing is added, so a
-// block cut short stays short however far the walk started.
+// Read-only, the same: a block cut short stays short however far the walk
+// started.
 [[noreturn]] void compare_read_only(const std::string& folder) {
   if (geteuid() == 0 && setuid(65534) != 0) std::_Exit(2);
   PriceWindow expected{};
@@ -508,6 +499,125 @@ TEST_F(PriceHistoryTest, ReadOnlyTheLoadGivesWhatReadingDayByDayGives) {
                                fs::perms::others_exec);
   analysis_date = monday + 60;
   EXPECT_EXIT(compare_read_only(folder_), ::testing::ExitedWithCode(0), "");
+}
+
+// A read the file cannot answer in full: a day past its end, a last block
+// cut short (a truncated copy). The file has records from `first` to
+// monday + 60 and is cut after the record of `cut_after` and `part` bytes of
+// the next one (`cut_after` 0: whole).
+struct ShortRead {
+  const char* what;
+  int first, cut_after, part;
+  int analysis;
+};
+
+const ShortRead short_reads[] = {
+    {"a day past the end", monday - 700, 0, 0, monday + 7 * 30},
+    {"a day far past the end", monday - 700, 0, 0, monday + 7000},
+    {"the last block cut after the last record", monday - 700, monday + 60, 0, monday + 60},
+    {"cut after the last record, read past the end", monday - 700, monday + 60, 0, monday + 7 * 30},
+    {"cut inside a record: its close is there, its volume not", monday - 700, monday + 57, 12,
+     monday + 60},
+    {"long, the last block cut, past the first read", monday - 3000, monday + 60, 0, monday + 60},
+    {"long, cut inside the first read, read past the end", monday - 3000, monday - 2000, 0,
+     monday + 60},
+};
+
+// Where day's record starts in the file.
+uintmax_t record_start(int first, int day) {
+  RecordPlace place = day_record_place(first, day);
+  return static_cast<uintmax_t>(place.block - 1) * block_size + place.offset;
+}
+
+// The size of short read `c`'s file cut short, or 0.
+uintmax_t cut_size(const ShortRead& c) {
+  if (c.cut_after == 0) return 0;
+  return record_start(c.first, c.cut_after) + day_record_size + c.part;
+}
+
+// The latest weekday up to `day` whose close (record bytes 8 ... 11) lies in
+// a file of `size` bytes.
+int latest_close_held(int first, uintmax_t size, int day) {
+  constexpr int close_end = 12;
+  for (;; --day) {
+    if (is_weekday(day) && record_start(first, day) + close_end <= size) return day;
+  }
+}
+
+// Loads short read n from CUTn.DAT and from WHOLEn.DAT, the same bytes with
+// zeros to the end of the last block: the window must be the same, the
+// latest day the latest the file holds, and CUTn.DAT keep its bytes.
+// Gives what went wrong, or the empty text.
+std::string load_short_read(const std::string& folder, int n, const std::string& cut_bytes) {
+  const ShortRead& c = short_reads[n];
+  const std::string cut = "CUT" + std::to_string(n);
+  analysis_date = static_cast<int16_t>(c.analysis);
+  int16_t first = 0, last_used = 0;
+  char name[37];
+  price_window = PriceWindow{};
+  const std::string whole_name = "WHOLE" + std::to_string(n);
+  int16_t whole_result = load_price_history(whole_name.c_str(), first, last_used, name);
+  const PriceWindow whole = price_window;
+  price_window = PriceWindow{};
+  int16_t result = load_price_history(cut.c_str(), first, last_used, name);
+  std::string wrong;
+  if (whole_result != 0 || result != 0)
+    wrong += "; results " + std::to_string(whole_result) + ", " + std::to_string(result);
+  if (std::memcmp(&price_window, &whole, sizeof whole) != 0) wrong += "; the windows differ";
+  const int latest =
+      latest_close_held(c.first, cut_bytes.size(), std::min(c.analysis, monday + 60));
+  if (price_window.day[345] != latest)
+    wrong += "; latest day " + std::to_string(price_window.day[345]) + ", not " +
+             std::to_string(latest);
+  if (bytes_of(folder + "/" + cut + ".DAT") != cut_bytes) wrong += "; the file changed";
+  return wrong.empty() ? "" : std::string(c.what) + wrong + "\n";
+}
+
+class ShortReadTest : public PriceHistoryTest {
+ protected:
+  // Writes every short read's files; gives the cut files' bytes.
+  std::vector<std::string> write_short_reads() {
+    std::vector<std::string> bytes;
+    for (size_t n = 0; n < std::size(short_reads); ++n) {
+      const ShortRead& c = short_reads[n];
+      const std::string cut = folder_ + "/CUT" + std::to_string(n) + ".DAT";
+      write_file("CUT" + std::to_string(n) + ".DAT", "CUT", c.first, monday + 60);
+      if (cut_size(c)) fs::resize_file(cut, cut_size(c));
+      bytes.push_back(bytes_of(cut));
+      std::string whole = bytes.back();
+      whole.resize((whole.size() + block_size - 1) / block_size * block_size, '\0');
+      std::ofstream(folder_ + "/WHOLE" + std::to_string(n) + ".DAT", std::ios::binary) << whole;
+    }
+    return bytes;
+  }
+};
+
+TEST_F(ShortReadTest, AReadPastTheEndOrOfABlockCutShortTakesTheBytesThereAndWritesNothing) {
+  const std::vector<std::string> bytes = write_short_reads();
+  for (size_t n = 0; n < bytes.size(); ++n)
+    EXPECT_EQ(load_short_read(folder_, static_cast<int>(n), bytes[n]), "");
+}
+
+// The same as a user who may not write the files or the folder (root
+// writes them all the same): a child process that gives up root.
+TEST_F(ShortReadTest, AReadOnlyFileReadsTheSame) {
+  const std::vector<std::string> bytes = write_short_reads();
+  const fs::perms read_only =
+      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  for (const auto& entry : fs::directory_iterator(folder_))
+    fs::permissions(entry.path(), read_only);
+  fs::permissions(folder_, read_only | fs::perms::owner_exec | fs::perms::group_exec |
+                               fs::perms::others_exec);
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && setuid(65534) != 0) std::_Exit(2);
+        std::string wrong;
+        for (size_t n = 0; n < bytes.size(); ++n)
+          wrong += load_short_read(folder_, static_cast<int>(n), bytes[n]);
+        std::fprintf(stderr, "%s", wrong.c_str());
+        std::_Exit(wrong.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // The block cache lives from one load to the next: the load leaves in it the

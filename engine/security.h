@@ -60,3 +60,17 @@ std::string security_list_base_name();
 // The ticker a record of `length` bytes holds in field 1: its text up to
 // the first zero byte, trailing blanks dropped; empty when there is none.
 std::string security_record_key(const uint8_t* record, int16_t length);
+
+// A first date as the list stores it: MM/DD/YY, a valid date.
+bool is_first_date_text(const std::string& text);
+
+// What in a record of security_record_length bytes no security record
+// holds, or the empty text: a symbol field that is empty or whose text (up
+// to the first zero) holds a byte no ticker holds (a control byte, a blank
+// inside, a byte above 126), a type or status that is neither an
+// upper-case letter nor blank (zero or a space), a first date neither
+// blank nor MM/DD/YY. A zeroed record and one filled with 0xFF both fail
+// here; flipped bytes inside a name or a price cannot be told from data.
+std::string security_record_damage(const uint8_t* record);
+// The same for the symbol field alone.
+std::string security_symbol_damage(const uint8_t* record);

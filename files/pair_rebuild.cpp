@@ -58,19 +58,46 @@ std::map<std::string, int16_t> records_to_keep(const std::vector<uint8_t>& data,
     const uint8_t* bytes =
         data.data() + static_cast<size_t>(record - 1) * static_cast<size_t>(length);
     if (!record_holds_data(bytes, length) || on_chain[static_cast<size_t>(record)]) continue;
-    std::string key = key_of(bytes, length);
+    std::string why;
+    std::string key = key_of(bytes, length, why);
     if (key.empty() || key.size() > static_cast<size_t>(max_key_length)) {
-      report.left_out.push_back({record, ""});
+      report.left_out.push_back({record, "", key.empty() ? why : "its key is too long"});
       continue;
     }
     auto [at, added] = kept.emplace(key, record);
     if (added) continue;
     auto named = old_index.find(key);
     bool this_one = named != old_index.end() && named->second == record;
-    report.left_out.push_back({this_one ? at->second : record, key});
+    report.left_out.push_back({this_one ? at->second : record, key, ""});
     if (this_one) at->second = record;
   }
   return kept;
+}
+
+// The keys of the old index that the new one lacks, each with the reason.
+std::vector<DroppedKey> dropped_keys(const std::vector<IndexedRecord>& old_entries,
+                                     const std::map<std::string, int16_t>& kept,
+                                     const std::vector<uint8_t>& data, int16_t length,
+                                     const std::vector<LeftOutRecord>& left_out) {
+  std::vector<DroppedKey> dropped;
+  size_t records = data.size() / static_cast<size_t>(length);
+  for (const IndexedRecord& indexed : old_entries) {
+    if (kept.count(indexed.key)) continue;
+    DropReason reason = DropReason::other_key;
+    if (indexed.record < 1 || static_cast<size_t>(indexed.record) > records) {
+      reason = DropReason::past_end;
+    } else if (std::any_of(left_out.begin(), left_out.end(), [&](const LeftOutRecord& out) {
+                 return out.record == indexed.record;
+               })) {
+      reason = DropReason::left_out;
+    } else if (std::none_of(kept.begin(), kept.end(), [&](const auto& entry) {
+                 return entry.second == indexed.record;
+               })) {
+      reason = DropReason::empty;
+    }
+    dropped.push_back({indexed.key, indexed.record, reason});
+  }
+  return dropped;
 }
 
 // Writes the new pair; false when it cannot be written or does not check
@@ -160,9 +187,7 @@ bool rebuild_pair(const char* base_name, const char* new_base_name, const char* 
   }
   std::map<std::string, int16_t> kept =
       records_to_keep(data, free_records(old, data, length), old_index, length, key_of, report);
-  for (const IndexedRecord& indexed : old_entries) {
-    if (!kept.count(indexed.key)) report.dropped.push_back(indexed);
-  }
+  report.dropped = dropped_keys(old_entries, kept, data, length, report.left_out);
 
   KeyedFile fresh;
   std::strncpy(fresh.base_name, new_base_name, base_name_size - 1);

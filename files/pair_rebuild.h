@@ -20,18 +20,31 @@
 
 #include "files/pair_check.h"
 
-// The key of a record, empty when it has none.
-using RecordKey = std::string (*)(const uint8_t* record, int16_t length);
+// The key of a record; empty when the record is not to be indexed, with
+// `why` saying what stands in the way (left empty: it holds no key).
+using RecordKey = std::string (*)(const uint8_t* record, int16_t length, std::string& why);
 
 struct LeftOutRecord {
   int16_t record = 0;
-  std::string key;  // empty: the record has none
+  std::string key;  // empty: the record has none to index, for `why`
+  std::string why;  // what key_of said of a record without a key
+};
+
+// Why a key of the old index is not in the new one: its record lies past
+// the end of the .DAT, holds no data (or is free), is left out (above), or
+// is indexed under the key it holds.
+enum class DropReason { past_end, empty, left_out, other_key };
+
+struct DroppedKey {
+  std::string key;
+  int16_t record = 0;
+  DropReason reason = DropReason::past_end;
 };
 
 struct RebuildReport {
   int kept = 0;
   std::vector<LeftOutRecord> left_out;  // records that hold data and are not indexed
-  std::vector<IndexedRecord> dropped;   // keys of the old index without a record now
+  std::vector<DroppedKey> dropped;      // keys of the old index without their record now
   std::string error;                    // why nothing was done
 };
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string field_one(const uint8_t* record, int16_t) {
+std::string field_one(const uint8_t* record, int16_t, std::string&) {
   return std::string(reinterpret_cast<const char*>(record),
                      strnlen(reinterpret_cast<const char*>(record), 8));
 }
@@ -147,7 +147,8 @@ TEST_F(LostIndex, RecordsPastTheEndAreFoundAndTheRebuildTellsWhatIsGone) {
   RebuildReport report;
   ASSERT_TRUE(rebuild(report)) << report.error;
   EXPECT_EQ(report.kept, 30);
-  EXPECT_EQ(report.dropped.size(), 10u);
+  ASSERT_EQ(report.dropped.size(), 10u);
+  EXPECT_EQ(report.dropped[0].reason, DropReason::past_end);
   EXPECT_EQ(walked().size(), 30u);
 }
 

@@ -54,12 +54,23 @@ FrontEndMaker front_end_maker(const Settings& s, bool interactive) {
   return [] { return make_terminal_front_end(); };
 }
 
+void use_clock(const std::optional<DateTime>& start) {
+  if (start) use_virtual_clock(*start);
+  else use_system_clock();
+}
+
 }  // namespace
+
+bool platform_start_clock(std::string& error) {
+  std::optional<DateTime> start;
+  if (!read_clock_setting(std::getenv, start, error)) return false;
+  use_clock(start);
+  return true;
+}
 
 void apply_settings(const Settings& s, bool interactive) {
   power_on_video(machine());
-  if (s.clock) use_virtual_clock(*s.clock);
-  else use_system_clock();
+  use_clock(s.clock);
   set_printer_destination(0, s.printer);
   clear_drive_folders();
   for (char letter = 'A'; letter <= 'Z'; ++letter) {

@@ -22,6 +22,12 @@ void platform_start();
 // exit, so it keeps the screen the last of them left.
 void platform_start_without_screen();
 
+// The start of a tool that takes only the clock from the platform (it shows
+// no screen and prints nothing): ZEL_CLOCK alone is read and the clock set
+// up from it, the other settings are not looked at. False, with the message
+// in `error`, when the value is malformed.
+bool platform_start_clock(std::string& error);
+
 // platform_start's work after the settings were read; `interactive` says
 // whether standard input and output are terminals.
 void apply_settings(const Settings& settings, bool interactive);

@@ -39,16 +39,50 @@ int open_temporary(const std::string& path, std::string& temporary) {
   return ::mkstemp(temporary.data());
 }
 
+// What a path of this mode holds that no file may replace; empty for a
+// plain file, a folder or a character device.
+std::string kind_problem(mode_t mode) {
+  if (S_ISREG(mode) || S_ISDIR(mode) || S_ISCHR(mode)) return "";
+  if (S_ISFIFO(mode)) return "is a FIFO (a named pipe), not a file";
+  if (S_ISSOCK(mode)) return "is a socket, not a file";
+  return "is not a plain file";
+}
+
+// A character device takes the bytes in place: renaming over it would put
+// a plain file where the device was.
+bool write_device(const std::string& path, std::string_view bytes, std::string& error) {
+  int descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) {
+    error = reason("open", path);
+    return false;
+  }
+  bool written = write_all(descriptor, bytes);
+  if (!written) error = reason("write", path);
+  if (::close(descriptor) != 0 && written) {
+    error = reason("write", path);
+    written = false;
+  }
+  return written;
+}
+
 }  // namespace
+
+std::string special_file_problem(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return "";
+  return kind_problem(status.st_mode);
+}
 
 std::string replacement_problem(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) return "is a folder, not a file";
-    if (!S_ISREG(status.st_mode)) return "is not a plain file";
-    int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    std::string kind = kind_problem(status.st_mode);
+    if (!kind.empty()) return kind;
+    int descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) return std::string("cannot be written: ") + std::strerror(errno);
     ::close(descriptor);
+    if (S_ISCHR(status.st_mode)) return "";
   }
   std::string temporary;
   int descriptor = open_temporary(path, temporary);
@@ -60,19 +94,29 @@ std::string replacement_problem(const std::string& path) {
 
 bool replace_file(const std::string& path, std::string_view bytes, unsigned new_mode,
                   std::string& error) {
+  struct stat old {};
+  bool exists = ::stat(path.c_str(), &old) == 0;
+  if (exists && S_ISCHR(old.st_mode)) return write_device(path, bytes, error);
+  if (exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) {
+    error = "cannot replace " + path + ": it " + kind_problem(old.st_mode);
+    return false;
+  }
   std::string temporary;
   int descriptor = open_temporary(path, temporary);
   if (descriptor < 0) {
     error = reason("create a temporary file beside", path);
     return false;
   }
-  struct stat old {};
-  unsigned mode =
-      ::stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : new_mode & ~current_umask();
+  unsigned mode = exists ? old.st_mode & 07777 : new_mode & ~current_umask();
   bool written = ::fchmod(descriptor, mode) == 0 && write_all(descriptor, bytes);
   if (!written) error = reason("write", temporary);
   if (::close(descriptor) != 0 && written) {
     error = reason("write", temporary);
+    written = false;
+  }
+  // What came to the path meanwhile is looked at once more before the rename.
+  if (written && ::stat(path.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) {
+    error = "cannot replace " + path + ": it is no longer a plain file";
     written = false;
   }
   if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/folder_test_support.h"
+#include "platform/special_files_test_support.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(ReplacedFile, PlacesThatCannotTakeAFileAreNamed) {
     const char* problem;
   } cases[] = {
       {(temp / "folder").string(), "is a folder, not a file"},
-      {"/dev/null", "is not a plain file"},
+      {"/dev/null", ""},  // a character device is written in place
       {(temp / "missing" / "x").string(), "cannot be written: No such file or directory"},
       {(temp / "file" / "x").string(), "cannot be written: Not a directory"},
   };
@@ -76,6 +77,43 @@ TEST(ReplacedFile, PlacesThatCannotTakeAFileAreNamed) {
               "cannot be written: Permission denied");
     chmod((temp / "folder").c_str(), 0755);
   }
+}
+
+// Nothing is renamed over a FIFO or a socket, and a character device gets
+// the bytes in place: a run as root must never put a plain file where
+// /dev/null was. The device here is a node of the test's own.
+TEST(ReplacedFile, WhatIsNoPlainFileIsNeverReplaced) {
+  TestFolder temp("replaced_file");
+  std::string fifo = (temp / "fifo").string(), socket = (temp / "socket").string();
+  ASSERT_TRUE(make_fifo(fifo));
+  ASSERT_TRUE(make_socket(socket));
+  struct Case {
+    std::string path;
+    const char* problem;
+  } cases[] = {
+      {fifo, "is a FIFO (a named pipe), not a file"},
+      {socket, "is a socket, not a file"},
+  };
+  for (const Case& c : cases) {
+    PathIdentity before = path_identity(c.path);
+    EXPECT_EQ(special_file_problem(c.path), c.problem);
+    EXPECT_EQ(replacement_problem(c.path), c.problem);
+    std::string error;
+    EXPECT_FALSE(replace_file(c.path, "bytes", 0666, error));
+    EXPECT_EQ(error, "cannot replace " + c.path + ": it " + c.problem);
+    EXPECT_EQ(path_identity(c.path), before) << c.path;
+  }
+  EXPECT_EQ(special_file_problem((temp / "missing").string()), "");
+  std::string device = (temp / "null").string();
+  if (!make_null_device(device)) GTEST_SKIP() << "no device node can be made here";
+  PathIdentity before = path_identity(device);
+  ASSERT_EQ(before.kind, static_cast<unsigned>(S_IFCHR));
+  EXPECT_EQ(special_file_problem(device), "");
+  EXPECT_EQ(replacement_problem(device), "");
+  std::string error;
+  EXPECT_TRUE(replace_file(device, std::string(70000, 'n'), 0666, error)) << error;
+  EXPECT_EQ(path_identity(device), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator{}), 3);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/code_page_437.h"
+#include "platform/replaced_file.h"
 
 namespace {
 
@@ -34,9 +35,8 @@ std::string screen_snapshot(const Machine& m) {
 }
 
 bool write_screen_snapshot(const Machine& m, const std::string& path) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << screen_snapshot(m);
-  return static_cast<bool>(file.flush());
+  std::string error;
+  return replace_file(path, screen_snapshot(m), 0666, error);
 }
 
 void set_screen_log(const std::string& path) { log_path() = path; }

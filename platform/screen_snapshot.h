@@ -13,7 +13,8 @@
 
 std::string screen_snapshot(const Machine& m);
 
-// Writes (replacing) the file with the snapshot; false when that fails.
+// Replaces the file whole with the snapshot (platform/replaced_file.h); false
+// when that fails.
 bool write_screen_snapshot(const Machine& m, const std::string& path);
 
 // The log that every wait for a key appends to: a line "--", then the

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/pdf_printout.h"
+#include "platform/replaced_file.h"
 
 namespace {
 
@@ -124,9 +125,14 @@ void read_keys(Reader& in, Settings& s) {
   if (!s.keys) in.refuse("ZEL_KEYS", why);
 }
 
-void read_file_setting(Reader& in, const std::string& name, std::string& path) {
+// A file the program writes into; `replaced` when it replaces the file whole
+// at exit, which is refused before any work for a path that no file may
+// replace (a FIFO or a socket: opening one to try it could wait forever).
+void read_file_setting(Reader& in, const std::string& name, std::string& path, bool replaced) {
   if (!in.value(name, path)) return;
-  if (path.empty() || !writable_file(path)) in.refuse(name, path, "is not a file that can be written");
+  std::string special = replaced && !path.empty() ? special_file_problem(path) : "";
+  if (!special.empty()) in.refuse(name, path, special);
+  else if (path.empty() || !writable_file(path)) in.refuse(name, path, "is not a file that can be written");
 }
 
 }  // namespace
@@ -139,9 +145,19 @@ std::optional<Settings> read_settings(const Environment& environment, std::strin
   read_printer(in, s);
   read_drives(in, s);
   read_keys(in, s);
-  read_file_setting(in, "ZEL_SCREEN", s.screen_file);
-  read_file_setting(in, "ZEL_SCREEN_LOG", s.screen_log);
-  read_file_setting(in, "ZEL_KEYS_LEFT", s.keys_left_file);
+  read_file_setting(in, "ZEL_SCREEN", s.screen_file, true);
+  read_file_setting(in, "ZEL_SCREEN_LOG", s.screen_log, false);
+  read_file_setting(in, "ZEL_KEYS_LEFT", s.keys_left_file, true);
   if (!error.empty()) return std::nullopt;
   return s;
+}
+
+bool read_clock_setting(const Environment& environment, std::optional<DateTime>& clock,
+                        std::string& error) {
+  error.clear();
+  Reader in(environment, error);
+  Settings s;
+  read_clock(in, s);
+  clock = s.clock;
+  return error.empty();
 }

@@ -17,7 +17,9 @@
 //                   program did not take (a launcher hands them on)
 //
 // A malformed value (an empty one included) is refused with a message that
-// names the setting.
+// names the setting. ZEL_SCREEN and ZEL_KEYS_LEFT are replaced whole at exit
+// (platform/replaced_file.h): a FIFO or a socket there is refused; a
+// character device such as /dev/null is written in place.
 #pragma once
 
 #include <array>
@@ -44,3 +46,8 @@ using Environment = std::function<const char*(const char* name)>;
 
 // The settings, or nothing with `error` holding the message for the user.
 std::optional<Settings> read_settings(const Environment& environment, std::string& error);
+// ZEL_CLOCK alone, for a tool that reads no other setting: `clock` stays
+// empty when it is not set; false, with the message in `error`, when the
+// value is malformed.
+bool read_clock_setting(const Environment& environment, std::optional<DateTime>& clock,
+                        std::string& error);

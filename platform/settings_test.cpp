@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,7 @@
 #include "platform/pc_test_support.h"
 #include "platform/platform_start.h"
 #include "platform/screen_snapshot.h"
+#include "platform/special_files_test_support.h"
 
 namespace {
 
@@ -201,6 +205,50 @@ TEST(PlatformStart, KeysNotTakenAreLeftForTheProgramThatStartedThisOne) {
   // Keys running out leave nothing over.
   EXPECT_EXIT(take_keys_and_exit("x", 2, left), ::testing::ExitedWithCode(3), "no key left");
   EXPECT_EQ(file_text(left), "");
+}
+
+// The files the program replaces at exit refuse, before any work, what no
+// file may replace; each FIFO has a reader, so a program that opened it to
+// try it would not wait. A character device takes the keys in place.
+TEST(PlatformStart, FifoOrSocketAsAReplacedFileEndsWithStatus2AndStaysAsItWas) {
+  TestFolder temp("platform_start");
+  std::string fifo = (temp / "fifo").string(), socket = (temp / "socket").string();
+  ASSERT_TRUE(make_fifo(fifo));
+  ASSERT_TRUE(make_socket(socket));
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* problem;
+  } cases[] = {
+      {"ZEL_KEYS_LEFT", fifo, "is a FIFO \\(a named pipe\\), not a file"},
+      {"ZEL_SCREEN", fifo, "is a FIFO \\(a named pipe\\), not a file"},
+      {"ZEL_KEYS_LEFT", socket, "is a socket, not a file"},
+      {"ZEL_SCREEN", socket, "is a socket, not a file"},
+  };
+  for (const Case& c : cases) {
+    PathIdentity before = path_identity(c.path);
+    bool left = std::string(c.name) == "ZEL_KEYS_LEFT";
+    EXPECT_EXIT(
+        {
+          if (!left) setenv(c.name, c.path.c_str(), 1);
+          take_keys_and_exit("x", 1, left ? c.path : (temp / "left.txt").string());
+        },
+        ::testing::ExitedWithCode(2), std::string(c.name) + ": \".*\" " + c.problem);
+    EXPECT_EQ(path_identity(c.path), before) << c.name << "=" << c.path;
+  }
+  close(reader);
+}
+
+TEST(PlatformStart, CharacterDeviceAsKeysLeftIsWrittenInPlace) {
+  TestFolder temp("platform_start");
+  std::string device = (temp / "null").string();
+  if (!make_null_device(device)) GTEST_SKIP() << "no device node can be made here";
+  PathIdentity before = path_identity(device);
+  EXPECT_EXIT(take_keys_and_exit("x y", 1, device), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(path_identity(device), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator{}), 1);
 }
 
 TEST(PlatformStart, AppliedSettingsReachThePc) {

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
 
 namespace {
 
@@ -43,6 +47,35 @@ TEST(TerminalType, DescriptionsTellTheirScreenAndColours) {
     EXPECT_EQ(terminal_colour_count(fd), c.colours) << c.term;
   }
   close(fd);
+}
+
+// The launcher asks for the colours while its own curses screen runs on the
+// same terminal: the screen's terminal must survive the question, so that
+// the screen can still be given back.
+TEST(TerminalType, ARunningScreenKeepsItsTerminal) {
+  TermSetting term("xterm");
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  int tty = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(tty, 0);
+  std::FILE* out = fdopen(tty, "w");
+  std::FILE* in = fdopen(dup(tty), "r");
+  ASSERT_NE(out, nullptr);
+  ASSERT_NE(in, nullptr);
+  SCREEN* screen = newterm(nullptr, out, in);
+  ASSERT_NE(screen, nullptr);
+
+  EXPECT_EQ(terminal_colour_count(tty), 8);
+  EXPECT_TRUE(full_screen_terminal(tty));
+  // The screen's own description still answers, and the screen ends.
+  ASSERT_EQ(tigetnum("colors"), 8);
+  EXPECT_EQ(endwin(), OK);
+  delscreen(screen);
+  std::fclose(out);
+  std::fclose(in);
+  close(master);
 }
 
 }  // namespace

@@ -146,7 +146,10 @@ CharCheck check_char(int16_t position, char& key, char type, const char* allowed
 
 CharCheck check_date_digit(char key, int16_t position, char* text) {
   if (position == first_separator || position == second_separator) return CharCheck::accept;
-  if (!is_digit(key) || position < 0 || position >= date_length) return CharCheck::refuse;
+  if (!is_digit(key) || position < 0 || position > date_length) return CharCheck::refuse;
+  // Just after the year (the end of a full date) no part holds the digit:
+  // nothing to check or change.
+  if (position == date_length) return CharCheck::accept;
   DateParts parts(text);
   if (!apply_date_rules(parts, date_order[position / 3], position % 3, key))
     return CharCheck::refuse;

@@ -24,7 +24,8 @@ CharCheck check_char(int16_t position, char& key, char type, const char* allowed
 
 // The date rules for a digit typed at `position` of a date text of three
 // two-digit parts in the order of `date_order`, at positions 0-1, 3-4 and
-// 6-7, the separator at 2 and 5 (which is always accepted). Each part keeps
+// 6-7, the separator at 2 and 5 (which is always accepted); a digit at 8,
+// just after the year, is accepted with nothing to check. Each part keeps
 // its characters where they stand: a blank, or a text ending inside the
 // part, is a blank in its own place. Years are read as the date texts are,
 // 00 to 69 being 2000 to 2069, so the year 00 can be entered. Changes to

@@ -82,6 +82,10 @@ TEST(FieldChecksTest, DateDigitsKeepEachPartInItsPlace) {
       {"12/", 3, '4', CharCheck::refuse, "12/"},
       {"1", 0, '0', CharCheck::accept, "1"},
       {"10", 0, '0', CharCheck::date_change, "11"},
+      // Just after the year of a full date: a digit goes through unchecked.
+      {"12/25/90", 8, '7', CharCheck::accept, "12/25/90"},
+      {"12/25/90", 8, 'x', CharCheck::refuse, "12/25/90"},
+      {"12/25/90", 9, '7', CharCheck::refuse, "12/25/90"},
   };
   for (const Case& c : cases) {
     char text[16];

@@ -281,13 +281,17 @@ void FieldEdit::delete_to_end() {
 }
 
 bool FieldEdit::type_character(char ch, bool from_mask) {
-  // A full field with the cursor after its end has no room for a character.
+  char type = f_.field_type;
+  if (type == 'P' && pos_ < text_length(f_.position_types)) type = f_.position_types[pos_];
+  // With the cursor after the end of a full field, a character the field
+  // takes has no room: it is dropped and ends the field, as the character
+  // that filled it would have; one it refuses beeps.
   if (pos_ >= last_position()) {
+    std::vector<char> unchanged = work_;
+    if (check_char(pos_, ch, type, f_.allowed, unchanged.data()) != CharCheck::refuse) return true;
     error_beep();
     return false;
   }
-  char type = f_.field_type;
-  if (type == 'P' && pos_ < text_length(f_.position_types)) type = f_.position_types[pos_];
   // Inserting into a picture opens a gap in the cursor's segment first, so
   // that the date rules judge the date as the insert leaves it.
   bool into_segment = insert_ && picture() && pos_ + 1 < segment_end(pos_);
@@ -369,6 +373,11 @@ void FieldEdit::finish() {
 int16_t edit_field(FieldDescriptor& field, int16_t& last_key) {
   FieldEdit edit(field);
   return edit.run(last_key);
+}
+
+bool ended_filled(int16_t extended, int16_t last_key) {
+  return extended == ordinary_key && last_key >= ' ' && last_key < del_character &&
+         last_key != plus_character;
 }
 
 void put_field_value(int16_t row, int16_t column, int16_t foreground, int16_t background,

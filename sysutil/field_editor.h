@@ -54,6 +54,11 @@ struct FieldDescriptor {
 // that the picture's mask supplied).
 int16_t edit_field(FieldDescriptor& field, int16_t& last_key);
 
+// Whether edit_field's result and `last_key` say that the field ended by
+// itself, completely filled: a printable character ended it, not one of
+// the ending keys.
+bool ended_filled(int16_t extended, int16_t last_key);
+
 // Writes a field's value at (row, column), as '*'s when it is masked.
 void put_field_value(int16_t row, int16_t column, int16_t foreground, int16_t background,
                      const char* value, bool masked);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "lib/windows.h"
 #include "platform/key_codes.h"
 #include "sysutil/sysutil_test_support.h"
 
@@ -172,7 +173,13 @@ TEST_F(FieldEditorTest, KeysOfTextFields) {
       {"word left at position 0 ends", upper_field, "AB", "<C-Left>", "AB", 115, 1, 0},
       {"Tab and F2 are ignored", text_field, "AB", "<Tab> <F2> <Enter>", "AB", 13, 0, 0},
       {"a filled field ends by itself", small_text, "", "X Y Z", "XYZ", 'Z', 0, 0},
-      {"a full field has no room after its end", small_text, "XYZ", "<End> W <Enter>", "XYZ", 13, 0, 1},
+      {"after the end of a full field a key it takes is dropped and ends it", small_text, "XYZ",
+       "<End> W", "XYZ", 'W', 0, 0},
+      {"there upper case is stored as ever, the key as typed ends", upper_field, "ABCDEF", "<End> q",
+       "ABCDEF", 'q', 0, 0},
+      {"there a key the field refuses beeps and editing goes on", digits, "1234", "<End> x <Enter>",
+       "1234", 13, 0, 1},
+      {"there a choice outside the list beeps", choice, "B", "<End> h <Esc>", "B", 27, 0, 1},
       {"'+' ends and is never typed", text_field, "A", "<End> +", "A", '+', 0, 0},
       {"Ctrl-J ends", text_field, "A", "<C-J>", "A", 10, 0, 0},
       {"ESC ends", text_field, "A", "<Esc>", "A", 27, 0, 0},
@@ -292,8 +299,35 @@ TEST_F(FieldEditorTest, KeysOfDateFields) {
        "12/12/90", 13, 0, 0},
       {"insert checked as the date it leaves", date, "12/25/90", "<Right> <Right> <Ins> 3 <Enter>",
        "12/31/90", 13, 0, 0},
+      {"a digit after the end of a full date is dropped and ends it", date, "12/25/90", "<End> 7",
+       "12/25/90", '7', 0, 0},
+      {"in insert mode too", date, "12/25/90", "<End> <Ins> 7", "12/25/90", '7', 0, 0},
+      {"a letter there beeps", date, "12/25/90", "<End> x <Enter>", "12/25/90", 13, 0, 1},
   };
   expect_cases(cases, [&](const KeyCase& c) { return edit(c.setup, c.initial, c.keys); });
+}
+
+TEST_F(FieldEditorTest, AKeyAfterTheEndOfAFullDateWritesNothingPastTheField) {
+  FieldDescriptor f = field_of(date);
+  std::snprintf(f.initial.get(), static_cast<size_t>(f.size), "%s", "12/25/90");
+  Edited e;
+  e.run = run_program("<End> 7", [&] {
+    put_text(10, 38, 7, 0, "|");  // the cell just after the field, in the screen colours
+    return e.extended = edit_field(f, e.last_key);
+  });
+  EXPECT_EQ(e.last_key, '7');
+  EXPECT_EQ(e.run.keys_left, 0u);
+  ASSERT_EQ(e.run.screens.size(), 2u);
+  // At End the cursor stands just after the field; the 7 leaves every cell
+  // as it was and ends the field, shown in the text colours.
+  EXPECT_EQ(text_at(e.run.screens[1], 10, 30, 9), "12/25/90|");
+  EXPECT_EQ(cell_attribute(e.run.screens[1], 10, 37), bold);
+  ScreenCells after = screen_cells();
+  EXPECT_EQ(text_at(after, 10, 30, 9), "12/25/90|");
+  for (int column = 30; column < 38; ++column) EXPECT_EQ(cell_attribute(after, 10, column), text);
+  EXPECT_EQ(cell_attribute(after, 10, 38), screen);
+  EXPECT_EQ(text_at(after, 24, 0, 80), std::string(80, ' '));
+  EXPECT_STREQ(f.result.get(), "12/25/90");
 }
 
 TEST_F(FieldEditorTest, DateMaskFromTheDateOrder) {

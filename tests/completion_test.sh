@@ -38,5 +38,6 @@ expect _zeldata "--year --installation --help" zeldata holidays --
 expect _zeldata "market" zeldata check m
 expect _zeldata "market" zeldata holidays --installation m
 expect _zeldata "" zeldata demo market --end ""
+expect _zeldata "--allow-future --allow-gap" zeldata import market --allow-
 ((failures == 0)) && echo "completions: every case offered what it should"
 exit $((failures > 0))

@@ -3,7 +3,9 @@
 // report program's Expert Analysis the same as the writable original, and no
 // file of it changes. A folder that cannot be read at all is an error with
 // the reason. The runs on the copy are made by a user without write access:
-// as root, a child process that has become the user nobody.
+// as root, a child process that has become the user nobody. On the writable
+// original too, a read past the end of the price files or of one cut short
+// changes none of them.
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,6 +16,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/price_file.h"
 #include "exprpt_test_support.h"
 #include "files/change_journal.h"
 #include "files/keyed_file.h"
@@ -145,6 +148,56 @@ TEST_F(ReadOnlyData, ReadsGiveWhatTheWritableOriginalGivesAndChangeNothing) {
   EXPECT_NE(text_of(out_folder() / "readonly-report").find("Expert Analysis Report"),
             std::string::npos);
   EXPECT_EQ(state_of(read_only_folder()), before);  // not even the opening stamp
+}
+
+// On the writable original: SYN0003's file cut right after the record of
+// its last day (a copy that stopped there, its last block short) reads as it
+// did whole, and the data tool's reads and the report program on the last
+// day there is, 16 September 2069, far past every file's end, change no
+// price file.
+TEST_F(ReadOnlyData, ReadsPastTheEndOrOfAFileCutShortChangeNoPriceFile) {
+  auto zeldata = [](const std::vector<std::string>& words) {
+    std::ostringstream out, err;
+    int status = run_zeldata(words, out, err);
+    return std::to_string(status) + "\n" + out.str() + err.str();
+  };
+  const std::string whole = zeldata({"explain", data_folder(), "SYN0003"});
+  ASSERT_NE(whole.find("latest trading day 2024-06-28"), std::string::npos) << whole;
+  const std::string file = data_folder() + "/SYN0003.DAT";
+  PriceHeader header;
+  decode_price_header(reinterpret_cast<const uint8_t*>(text_of(file).data()), header);
+  const RecordPlace last = day_record_place(header.first_day, header.last_day);
+  fs::resize_file(file, (last.block - 1) * block_size + last.offset + day_record_size);
+  ASSERT_NE(fs::file_size(file) % block_size, 0u);
+
+  const auto before = state_of(data_folder());
+  EXPECT_EQ(zeldata({"explain", data_folder(), "SYN0003"}), whole);
+  const std::string end = "2069-09-16";
+  for (const char* ticker : {"SYN0003", "SYN0004"}) {
+    const std::string explained = zeldata({"explain", data_folder(), ticker, "--date", end});
+    EXPECT_NE(explained.find("latest trading day 2024-06-28"), std::string::npos) << explained;
+  }
+  EXPECT_EQ(zeldata({"report", "expert", data_folder(), "--date", end, "--csv"}).substr(0, 2),
+            "0\n");
+  const std::string chart = (out_folder() / "chart.svg").string();
+  EXPECT_EQ(zeldata({"chart", data_folder(), "SYN0005", "--date", end, "-o", chart}).substr(0, 2),
+            "0\n");
+  EXPECT_EQ(zeldata({"show", data_folder(), "SYN0003"}).substr(0, 2), "0\n");
+  std::string error;
+  ASSERT_TRUE(use_data_folder(data_folder(), error)) << error;
+  reset_printers();
+  ProgramRun report = run({"S", "32767", "3", "0"}, "P");
+  EXPECT_EQ(report.status, 0);
+  EXPECT_NE(printed().find("Expert Analysis Report"), std::string::npos);
+  const auto after = state_of(data_folder());
+  EXPECT_EQ(after.size(), before.size());
+  for (const auto& [name, was] : before) {
+    if (name.rfind("SECLIST.", 0) == 0) continue;  // the report program stamps the list it opens
+    const auto now = after.find(name);
+    ASSERT_NE(now, after.end()) << name;
+    EXPECT_TRUE(now->second == was) << name << ": " << was.first.size() << " bytes, now "
+                                    << now->second.first.size();
+  }
 }
 
 TEST_F(ReadOnlyData, AFolderThatCannotBeReadIsAnErrorWithTheReason) {

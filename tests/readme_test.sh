@@ -6,16 +6,18 @@
 # The README's interactive commands get scripted keys; `lp` is a stand-in
 # that keeps what it is given; the user's downloads and a copy of a DOS
 # drive C are made from demo markets first.
-# Usage: readme_test.sh SOURCE_DIR BUILD_DIR
+# The clock is CLOCK (YYYY-MM-DDTHH:MM:SS), a day after the example data: the
+# README must hold on any day of the year, the turn of the year included.
+# Usage: readme_test.sh SOURCE_DIR BUILD_DIR [CLOCK]
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
 build_dir=$(cd "$2" && pwd)
+clock=${3:-2024-07-01T10:00:00}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 for name in $(compgen -e | grep '^ZEL_' || true); do unset "$name"; done
-# A fixed day, so that no holiday reminder takes a scripted key.
-export ZEL_CLOCK=2024-07-01T10:00:00
+export ZEL_CLOCK=$clock
 export HOME=$work/home
 mkdir -p "$HOME" "$work/src" "$work/stubs"
 tar -C "$source_dir" --exclude=./build --exclude=./demo --exclude=./.git -cf - . | tar -C "$work/src" -xf -
@@ -108,8 +110,12 @@ expect "$HOME/reports.prn" "Expert Analysis Report"
 expect "$work/lp.out" "Expert Analysis Report"
 expect "$HOME/dosc/ZEL/LPT1.PRN" "Expert Analysis Report"
 expect "$HOME/.local/share/bash-completion/completions/zel" "complete -o filenames -F _zel zel"
+# The Messages example printed the log and kept it: no holiday reminder took
+# its first key.
+expect "$work/log" "Communications Error Message Report"
+expect "$HOME/zel/COMM.ER" "CONNECT FAILED"
 if ((failures)); then
   cat "$work/log"
   exit 1
 fi
-echo "README: $(grep -c '^+ ' "$work/log") commands ran"
+echo "README at $clock: $(grep -c '^+ ' "$work/log") commands ran"

@@ -159,6 +159,20 @@ inline std::string text_at(const Screen& s, int row, int column, int length) {
   return text;
 }
 
+// The column where `text` starts in row `row`, -1 when the row does not
+// show it.
+inline int column_of(const Screen& s, int row, const std::string& text) {
+  if (row >= static_cast<int>(s.size())) return -1;
+  const std::vector<Cell>& cells = s[row];
+  for (size_t column = 0; column < cells.size(); ++column) {
+    std::string shown;
+    for (size_t c = column; c < cells.size() && shown.size() < text.size(); ++c)
+      shown += cells[c].text;
+    if (shown == text) return static_cast<int>(column);
+  }
+  return -1;
+}
+
 inline std::string repeated(const std::string& s, int n) {
   std::string out;
   while (n-- > 0) out += s;

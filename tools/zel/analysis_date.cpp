@@ -1,6 +1,6 @@
 #include "tools/zel/analysis_date.h"
 
-#include "lib/holiday_reminder.h"
+#include "lib/shown_text.h"
 #include "tools/zeldata/iso_date.h"
 
 std::string date_problem(int16_t day, const DataRange& range) {
@@ -24,16 +24,18 @@ std::optional<AnalysisDate> choose_analysis_date(const std::string& given, const
   AnalysisDate date;
   if (!given.empty()) {
     if (!iso_to_day(given, date.day) || date.day < first_analysis_day) {
-      error = "--date \"" + given +
-              "\" is not a date YYYY-MM-DD from 1980-01-01 to 2069-09-16, the days the suite's "
+      error = "--date " + quoted_text(given) +
+              " is not a date YYYY-MM-DD from 1980-01-01 to 2069-09-16, the days the suite's "
               "files can hold";
       return std::nullopt;
     }
     date.source = DateSource::given;
+  } else if (range.securities > 0 && range.last_day > today_day()) {
+    date = {today_day(), DateSource::today_before_data_end};
   } else if (range.securities > 0) {
     date = {range.last_day, DateSource::latest_data};
   } else {
-    date = {today_day_number(), DateSource::today};
+    date = {today_day(), DateSource::today};
   }
   error = for_reports ? date_problem(date.day, range) : "";
   if (!error.empty()) return std::nullopt;

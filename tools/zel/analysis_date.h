@@ -1,6 +1,6 @@
 // The analysis date of the launcher's command lines: the date given, else
-// the latest last day of the data (so the reports show the newest prices),
-// else today. Day numbers count from 1 January 1980 (day 1) to 16 September
+// the latest last day of the data (so the reports show the newest prices)
+// but never a day after today, else today. Day numbers count from 1 January 1980 (day 1) to 16 September
 // 2069 (day 32767); the reports refuse a date before the data.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 #include "tools/zel/data_range.h"
 
-enum class DateSource { given, latest_data, today };
+enum class DateSource { given, latest_data, today, today_before_data_end };
 
 struct AnalysisDate {
   int16_t day = 0;

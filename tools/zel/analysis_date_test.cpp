@@ -33,7 +33,7 @@ TEST(AnalysisDate, DatesTheFilesCannotHoldAreRefused) {
   }
 }
 
-TEST(AnalysisDate, WithoutADateTheNewestDataElseToday) {
+TEST(AnalysisDate, WithoutADateTheNewestDataButNotAfterTodayElseToday) {
   test_pc_reset();
   test_pc_set_clock(2024, 7, 1, 10, 0, 0);
   DataRange data{true, 3, 15000, 16251};
@@ -46,6 +46,11 @@ TEST(AnalysisDate, WithoutADateTheNewestDataElseToday) {
   ASSERT_TRUE(date) << error;
   EXPECT_EQ(date->day, 16254);  // 1 July 2024
   EXPECT_EQ(date->source, DateSource::today);
+  // Data that goes on past today is analysed up to today.
+  date = choose_analysis_date("", DataRange{true, 3, 15000, 16255}, true, error);
+  ASSERT_TRUE(date) << error;
+  EXPECT_EQ(date->day, 16254);
+  EXPECT_EQ(date->source, DateSource::today_before_data_end);
   test_pc_reset();
 }
 

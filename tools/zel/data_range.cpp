@@ -8,6 +8,7 @@
 #include "engine/price_file.h"
 #include "engine/security.h"
 #include "files/blocks.h"
+#include "lib/shown_text.h"
 #include "lib/sysparms.h"
 #include "platform/dos_files.h"
 #include "tools/zel/installation.h"
@@ -59,7 +60,8 @@ std::string no_data_reason(const DataRange& range) {
   if (range.securities > 0) return "";
   std::string folder = data_folder_shown();
   std::error_code failure;
-  std::string where = "the data folder " + folder + " (data path " + system_parameters.data_path +
+  std::string where = "the data folder " + shown_text(folder) + " (data path " +
+                      shown_text(system_parameters.data_path) +
                       " of " + parameters_file + ")";
   if (!std::filesystem::is_directory(folder, failure))
     return "no data: " + where + " does not exist";

@@ -69,11 +69,11 @@ bool run_first_time_setup(const Launcher& launcher, std::string& error) {
   return true;
 }
 
-// This year's exchange holidays, by the data tool, so that the holiday
-// reminder stays quiet. A year outside the tool's calendar is left alone.
-bool write_this_years_holidays(std::ostream& err) {
-  int16_t year = 0, month = 0, day = 0;
-  day_to_date(today_day_number(), year, month, day);
+// The exchange holidays in force today, by the data tool, so that the
+// holiday reminder stays quiet. A year outside the tool's calendar is left
+// alone.
+bool write_holidays_in_force(std::ostream& err) {
+  int year = holidays_year_in_force(today_day_number());
   if (year < first_holiday_year || year > last_holiday_year) return true;
   std::ostringstream dates, messages;
   if (run_zeldata({"holidays", "--year", std::to_string(year)}, dates, messages) != 0) {
@@ -128,7 +128,7 @@ int run_init(const std::string& folder, bool force, const Launcher& launcher, st
         << " aside: " << (failure ? failure.message() : error) << "\n";
     return 1;
   }
-  if (!run_first_time_setup(launcher, error) || !write_this_years_holidays(err)) {
+  if (!run_first_time_setup(launcher, error) || !write_holidays_in_force(err)) {
     if (!error.empty()) err << "zel init: " << error << "\n";
     std::string kept;
     if (old_path && !replace_host_file(*old_path, old_settings, owner_only, kept)) {

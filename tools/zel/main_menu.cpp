@@ -70,6 +70,8 @@ const char* source_text(DateSource source) {
       return "the last day of the data";
     case DateSource::today:
       return "today: there is no data yet";
+    case DateSource::today_before_data_end:
+      return "today: the data goes on past it";
   }
   return "";
 }
@@ -280,6 +282,8 @@ void MainMenu::change_date() {
     int16_t day = text_to_day(initial.c_str());
     std::string problem = date_problem(day, range_);
     if (problem.empty()) {
+      // A date that filled the field waits in it for the Enter that takes it.
+      if (ended_filled(extended, key)) continue;
       date_ = {day, DateSource::given};
       break;
     }

@@ -5,6 +5,7 @@
 #include "engine/history_findings.h"
 #include "engine/price_history.h"
 #include "engine/security.h"
+#include "lib/shown_text.h"
 #include "lib/sysparms.h"
 #include "tools/zel/analysis_date.h"
 #include "tools/zel/command_lines.h"
@@ -96,7 +97,7 @@ std::optional<SeriesFlags> parse_series(const std::string& text, std::string& er
       if (name == series_names[i]) known = flags[i] = true;
     }
     if (!known) {
-      error = "\"" + name + "\" is no report of a series (expert, actions, weighted, long, review" +
+      error = quoted_text(name) + " is no report of a series (expert, actions, weighted, long, review" +
               (name == "master" ? "; the Master Security List is never part of one)" : ")");
       return std::nullopt;
     }
@@ -209,7 +210,7 @@ int run_zel(const std::vector<std::string>& words, const Launcher& launcher, std
       out << "usage: zel init DIR [--force]\n\n"
              "Makes an installation in DIR (made when missing): the help message files,\n"
              "the data folder DIR/ZEL/DATA and the settings SYSPARMS.IDX, written by the\n"
-             "utilities program's first-time set-up, with this year's exchange holidays.\n"
+             "utilities program's first-time set-up, with the exchange holidays in force.\n"
              "An existing installation is refused; --force sets it up anew with the\n"
              "default settings and message files, keeping the data folder.\n";
       return exit_done;
@@ -232,10 +233,10 @@ int run_zel(const std::vector<std::string>& words, const Launcher& launcher, std
     size_t wanted = c.kind == Kind::series ? 1 : 0;
     if (arguments.error.empty() && arguments.positional.size() != wanted) {
       arguments.error = wanted ? "expected the reports of the series"
-                               : "unexpected \"" + arguments.positional[0] + "\"";
+                               : "unexpected " + quoted_text(arguments.positional[0]);
     }
     if (!arguments.error.empty()) return usage_fault(c.name, arguments.error, err);
     return run_command(c, arguments, launcher, err);
   }
-  return usage_fault("", "unknown command \"" + first + "\"", err);
+  return usage_fault("", "unknown command " + quoted_text(first), err);
 }

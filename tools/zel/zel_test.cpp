@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "files/blocks.h"
 #include "lib/sysparms.h"
 #include "lib/video.h"
+#include "platform/clock.h"
 #include "platform/folder_test_support.h"
 #include "platform/pc_test_support.h"
 #include "platform/screen_snapshot.h"
@@ -141,6 +143,44 @@ TEST_F(Zel, InitMakesAnInstallationWithTheSetUpsSettings) {
             fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// The holidays in force: next year's once this year's Christmas Day (as
+// observed: 12/24 in 2027, 12/26 in 2022) is past, so that the first program
+// started shows no reminder, which would take its first key.
+TEST_F(Zel, InitWritesTheHolidaysInForceAtTheTurnOfTheYear) {
+  struct Case {
+    const char* clock;
+    int year;
+  };
+  const Case cases[] = {
+      {"2024-07-01T10:00:00", 2024}, {"2024-12-25T10:00:00", 2024}, {"2024-12-26T10:00:00", 2025},
+      {"2024-12-31T23:59:00", 2025}, {"2025-01-01T00:01:00", 2025}, {"2027-12-24T10:00:00", 2027},
+      {"2027-12-25T10:00:00", 2028}, {"2022-12-26T10:00:00", 2022}, {"2022-12-27T10:00:00", 2023},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clock);
+    DateTime t;
+    std::sscanf(c.clock, "%d-%d-%dT%d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute,
+                &t.second);
+    setenv("ZEL_CLOCK", c.clock, 1);
+    test_pc_set_clock(t.year, t.month, t.day, t.hour, t.minute, t.second);
+    std::string folder = "inst" + std::to_string(n++);
+    ZelRun init = zel({"init", folder});
+    ASSERT_EQ(init.status, 0) << init.err;
+    std::string parameters = file_text(folder_ / folder / "SYSPARMS.IDX");
+    ASSERT_EQ(parameters.size(), 512u);
+    const uint8_t* block = reinterpret_cast<const uint8_t*>(parameters.data());
+    std::array<int16_t, holiday_count> holidays = holiday_words(c.year);
+    for (int i = 0; i < holiday_count; ++i)
+      EXPECT_EQ(get_s16(block, holidays_offset + 2 * i), holidays[i]) << i;
+    // The Messages utility takes its key: no reminder came first.
+    setenv("ZEL_HOME", (folder_ / folder).c_str(), 1);
+    ZelRun messages = zel({"messages"}, "<Enter>");
+    EXPECT_EQ(messages.status, 0) << messages.err << messages.keys_ran_out;
+    unsetenv("ZEL_HOME");
+  }
+}
+
 TEST_F(Zel, InitRefusesAnInstallationUnlessForcedAndKeepsTheData) {
   ASSERT_EQ(zel({"init", "inst"}).status, 0);
   std::ofstream(folder_ / "inst" / "ZEL" / "DATA" / "IBM.DAT") << "prices";
@@ -245,6 +285,25 @@ TEST_F(Zel, AfterAReportALineNamesShortAndStaleHistories) {
   EXPECT_EQ(run.err.find("short histories"), std::string::npos) << run.err;
 }
 
+// A price file dated decades ahead (a wrong date imported on purpose) does
+// not move the reports' default date past today.
+TEST_F(Zel, TheDefaultDateIsNeverAfterToday) {
+  make_demo_installation();
+  std::ofstream("future.csv") << "Date,High,Low,Close,Volume\n2064-06-27,12.5,11.5,12,1000\n";
+  std::ostringstream out, err;
+  ASSERT_EQ(run_zeldata({"import", "inst/ZEL/DATA", "future.csv", "--symbol", "SYN0001",
+                         "--allow-future", "--allow-gap"},
+                        out, err),
+            0)
+      << err.str();
+  ASSERT_EQ(zel({"weighted", "--print"}).status, 0);
+  EXPECT_NE(printed().find("Weighted Action List for 07/01/24"), std::string::npos) << printed();
+  ZelRun run = zel({}, "E");
+  EXPECT_EQ(run.status, 0) << run.keys_ran_out;
+  EXPECT_EQ(test_pc_row_text(18).substr(28, 8), "07/01/24");
+  EXPECT_EQ(test_pc_row_text(19).substr(28, 31), "today: the data goes on past it");
+}
+
 TEST_F(Zel, ASeriesPrintsItsReportsInOrder) {
   make_demo_installation();
   ASSERT_EQ(zel({"series", "review,expert"}).status, 0);
@@ -289,6 +348,20 @@ TEST_F(Zel, ClearErrors) {
                    " (data path C:\\ZEL\\DATA\\ of SYSPARMS.IDX) holds no security list"),
       std::string::npos)
       << run.err;
+  // A damaged parameters file's data path is shown with its control
+  // characters in hex.
+  std::string parameters = file_text(folder_ / "inst" / "SYSPARMS.IDX");
+  size_t path_at = parameters.find("ZEL\\DATA");
+  ASSERT_NE(path_at, std::string::npos);
+  std::string damaged = parameters;
+  damaged.replace(path_at, 8, "\x1B[2JDATA");
+  std::ofstream(folder_ / "inst" / "SYSPARMS.IDX", std::ios::binary) << damaged;
+  run = zel({"expert"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("(data path C:\\\\x1B[2JDATA\\ of SYSPARMS.IDX) does not exist"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+  std::ofstream(folder_ / "inst" / "SYSPARMS.IDX", std::ios::binary) << parameters;
   // The utilities need no data.
   EXPECT_EQ(zel({"holidays"}, "<Esc>").status, 0);
   std::ostringstream out, err;
@@ -410,13 +483,30 @@ TEST_F(Zel, MainMenuPullDownsWalkAlongTheBar) {
 
 TEST_F(Zel, MainMenuChangesTheAnalysisDate) {
   make_demo_installation();
-  // D opens the date; 050124 fills it; then the Weighted Action List (W)
-  // prints for 05/01/24.
-  ZelRun run = zel({}, "D 0 5 0 1 2 4 R W P <Esc> <Esc>");
+  // D opens the date; 050124 fills it and Enter takes it; then the
+  // Weighted Action List (W) prints for 05/01/24.
+  ZelRun run = zel({}, "D 0 5 0 1 2 4 <Enter> R W P <Esc> <Esc>");
   EXPECT_EQ(run.status, 0) << run.keys_ran_out << run.err;
   EXPECT_NE(printed().find("Weighted Action List for 05/01/24"), std::string::npos);
   EXPECT_EQ(test_pc_row_text(18).substr(28, 8), "05/01/24");
   EXPECT_EQ(test_pc_row_text(19).substr(28, 16), "the date you set");
+  // The Enter after a date that filled the field closes the box: the menu
+  // bar waits for its next key, the date box is not opened again.
+  run = zel({}, "D 0 5 0 1 2 4 <Enter>");
+  EXPECT_NE(run.keys_ran_out.find("Choose with the arrow keys"), std::string::npos)
+      << run.keys_ran_out;
+  EXPECT_EQ(test_pc_row_text(5).find("Date"), std::string::npos) << test_pc_row_text(5);
+  EXPECT_EQ(test_pc_row_text(18).substr(28, 8), "05/01/24");
+  // Until that Enter the box keeps the date in its field, and ESC keeps the
+  // analysis date as it was.
+  run = zel({}, "D 0 5 0 1 2 4");
+  EXPECT_NE(run.keys_ran_out.find("Enter the analysis date"), std::string::npos)
+      << run.keys_ran_out;
+  EXPECT_NE(test_pc_row_text(5).find("Date     05/01/24"), std::string::npos)
+      << test_pc_row_text(5);
+  run = zel({}, "D 0 5 0 1 2 4 <Esc> E");
+  EXPECT_EQ(run.status, 0) << run.keys_ran_out;
+  EXPECT_EQ(test_pc_row_text(18).substr(28, 8), "06/28/24");
   // A date before the data is refused with the reason, and ESC keeps the
   // date as it was.
   run = zel({}, "D 0 1 0 1 9 5");

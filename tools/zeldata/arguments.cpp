@@ -1,5 +1,7 @@
 #include "tools/zeldata/arguments.h"
 
+#include "lib/shown_text.h"
+
 Arguments parse_arguments(const std::vector<std::string>& words,
                           const std::set<std::string>& value_options,
                           const std::set<std::string>& flag_names) {
@@ -15,7 +17,7 @@ Arguments parse_arguments(const std::vector<std::string>& words,
       if (i + 1 < words.size()) {
         arguments.options[word.substr(1)] = words[++i];
       } else if (arguments.error.empty()) {
-        arguments.error = "option " + word + " needs a value";
+        arguments.error = "option " + shown_text(word) + " needs a value";
       }
       continue;
     }
@@ -28,13 +30,13 @@ Arguments parse_arguments(const std::vector<std::string>& words,
     if (flag_names.count(name) && equals == std::string::npos) {
       arguments.flags.insert(name);
     } else if (!value_options.count(name)) {
-      if (arguments.error.empty()) arguments.error = "unknown option " + word;
+      if (arguments.error.empty()) arguments.error = "unknown option " + shown_text(word);
     } else if (equals != std::string::npos) {
       arguments.options[name] = word.substr(equals + 1);
     } else if (i + 1 < words.size()) {
       arguments.options[name] = words[++i];
     } else if (arguments.error.empty()) {
-      arguments.error = "option " + word + " needs a value";
+      arguments.error = "option " + shown_text(word) + " needs a value";
     }
   }
   return arguments;

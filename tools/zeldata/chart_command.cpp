@@ -3,6 +3,7 @@
 
 #include "engine/price_history.h"
 #include "engine/security_rating.h"
+#include "lib/shown_text.h"
 #include "platform/replaced_file.h"
 #include "tools/zeldata/analysis_setup.h"
 #include "tools/zeldata/chart_data.h"
@@ -40,7 +41,12 @@ int run_chart(const Arguments& arguments, std::ostream&, std::ostream& err) {
     return exit_usage;
   }
   const std::string& file = output->second;
-  std::string error = replacement_problem(file);
+  std::string error = special_file_problem(file);
+  if (!error.empty()) {
+    err << "zeldata chart: -o " << file << " " << error << "\n";
+    return exit_usage;
+  }
+  error = replacement_problem(file);
   if (!error.empty()) {
     err << "zeldata chart: " << file << " " << error << "\n";
     return exit_failed;
@@ -56,7 +62,7 @@ int run_chart(const Arguments& arguments, std::ostream&, std::ostream& err) {
   const std::string& symbol = arguments.positional[1];
   const SecurityRating rating = rate_ticker(symbol.c_str());
   if (rating.outcome != RatingOutcome::rated) {
-    err << "zeldata chart: " << symbol << " does not load (" << rating.load_result
+    err << "zeldata chart: " << shown_text(symbol) << " does not load (" << rating.load_result
         << "): " << load_failure_text(rating.load_result) << "; no chart written\n";
     return exit_failed;
   }

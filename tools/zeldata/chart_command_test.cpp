@@ -17,6 +17,7 @@
 #include "engine/trading_days.h"
 #include "platform/dos_files.h"
 #include "platform/folder_test_support.h"
+#include "platform/special_files_test_support.h"
 #include "tools/zeldata/analysis_setup.h"
 #include "tools/zeldata/chart_data.h"
 #include "tools/zeldata/data_folder.h"
@@ -220,6 +221,22 @@ TEST_F(ChartCommand, ErrorsWriteNoFile) {
             1);
   EXPECT_FALSE(fs::exists(temp_ / "x.svg"));
   EXPECT_FALSE(fs::exists(temp_ / "out.jpg"));
+}
+
+// -o never renames over what is not a plain file: a FIFO is refused before
+// any work, a character device gets the picture in place.
+TEST_F(ChartCommand, OutputThatIsNoPlainFile) {
+  std::string fifo = (temp_ / "fifo.svg").string();
+  ASSERT_TRUE(make_fifo(fifo));
+  PathIdentity before = path_identity(fifo);
+  EXPECT_EQ(chart("RISE", fifo), 2);
+  EXPECT_EQ(err_, "zeldata chart: -o " + fifo + " is a FIFO (a named pipe), not a file\n");
+  EXPECT_EQ(path_identity(fifo), before);
+  std::string device = (temp_ / "null.svg").string();
+  if (!make_null_device(device)) GTEST_SKIP() << "no device node can be made here";
+  before = path_identity(device);
+  EXPECT_EQ(chart("RISE", device), 0) << err_;
+  EXPECT_EQ(path_identity(device), before);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // check: everything that can lose a user's data without a word. Files left
-// behind by a run cut short, the security list's index and what its
-// records say about it, and every security's price file. Each finding says
-// what it means and what to run.
+// behind by a run cut short, the security list's index, what its records
+// say about it and the records it reaches, and every security's price
+// file. Each finding says what it means and what to run.
 #include <dirent.h>
 
 #include <algorithm>
@@ -16,9 +16,11 @@
 #include "files/blocks.h"
 #include "files/change_journal.h"
 #include "files/index_check.h"
+#include "files/index_search.h"
 #include "files/keyed_file.h"
 #include "files/pair_check.h"
 #include "lib/holiday_reminder.h"
+#include "lib/shown_text.h"
 #include "platform/dos_files.h"
 #include "platform/file_locks.h"
 #include "tools/zeldata/analysis_setup.h"
@@ -28,6 +30,7 @@
 #include "tools/zeldata/iso_date.h"
 #include "tools/zeldata/list_access.h"
 #include "tools/zeldata/price_file_owners.h"
+#include "tools/zeldata/reserved_files.h"
 
 namespace {
 
@@ -50,11 +53,8 @@ std::string some_of(const std::vector<Item>& items, Text text) {
 }
 
 bool is_leftover(const std::string& name) {
-  std::string upper = name;
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return std::toupper(c); });
-  return name.rfind(".zel-", 0) == 0 || name.rfind(".zeldata-", 0) == 0 || upper == "ZELDATA.$$$" ||
-         upper == "REBUILD.DAT" || upper == "REBUILD.IDX";
+  const ReservedFile* reserved = reserved_file(name);
+  return reserved && reserved->left_behind;
 }
 
 // Temporary files of an import or a rebuild cut short, and journals of
@@ -110,11 +110,23 @@ std::string price_file_problem(const char* ticker) {
   }
   RecordPlace last = day_record_place(header.first_day, header.last_day);
   int32_t needed = (last.block - 1) * block_size + last.offset + day_record_size;
+  const std::string import_again = "import the history again (zeldata import --replace-all)";
   if (size < needed) {
     return shown_path(name) + " ends before its last day " + day_text(header.last_day) +
            " (it holds " + std::to_string(size) + " of " + std::to_string(needed) +
-           " bytes): the days past its end read as days without trading; import the history again "
-           "(zeldata import --replace-all)";
+           " bytes): the days past its end read as days without trading; " + import_again;
+  }
+  if (size % block_size != 0) {
+    return shown_path(name) + " is cut short: its " + std::to_string(size) +
+           " bytes are not a whole number of 512-byte blocks (a copy that stopped early?); its "
+           "days are read as they are, but the file is not as its writer left it; " +
+           import_again;
+  }
+  if (header.last_day > today_day()) {
+    return "last day " + day_text(header.last_day) + " of " + shown_path(name) + " lies after today (" +
+           day_text(today_day()) +
+           "): a wrong date was imported, and the reports would analyse days to come; import the "
+           "history again without it (zeldata import --replace-all)";
   }
   return "";
 }
@@ -185,6 +197,37 @@ bool check_list_records(const std::string& folder, std::vector<std::string>& pro
   return false;
 }
 
+// The records the index reaches that are no security's: damaged (a block
+// zeroed or overwritten) or holding another ticker than the key that
+// reaches them. Records past the end of the file are named apart.
+void check_reached_records(const std::string& folder, std::vector<std::string>& problems) {
+  std::vector<uint8_t> data = read_data_file(keyed_file);
+  size_t records = data.size() / security_record_length;
+  IndexEntry entry;
+  for (int16_t more = index_first(keyed_file, 0, entry); more; more = index_next(keyed_file, entry)) {
+    if (entry.record < 1 || static_cast<size_t>(entry.record) > records) continue;
+    const uint8_t* record =
+        data.data() + static_cast<size_t>(entry.record - 1) * security_record_length;
+    std::string key = entry.key;
+    std::string place = key + ": its record " + std::to_string(entry.record) + " in SECLIST.DAT ";
+    std::string damage = security_record_damage(record);
+    if (!record_holds_data(record, security_record_length)) damage = "is empty (all zero)";
+    else if (!damage.empty()) damage = "is damaged: " + damage;
+    std::string symbol = security_record_key(record, security_record_length);
+    if (damage.empty() && symbol != key) {
+      problems.push_back(place + "holds the ticker " + symbol +
+                         ", not its key: the index or the record is damaged; restore SECLIST.DAT "
+                         "and SECLIST.IDX from a copy, or " +
+                         rebuild_hint(folder) + " indexes the record under " + symbol);
+    } else if (!damage.empty()) {
+      problems.push_back(place + damage +
+                         ": restore SECLIST.DAT from a copy, or store the security again "
+                         "(zeldata add " +
+                         folder + " " + key + " NAME ...)");
+    }
+  }
+}
+
 int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   std::string error;
   const std::string& folder = arguments.positional[0];
@@ -207,7 +250,8 @@ int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) 
   if (!data_file_exists("SECLIST.IDX") && records > 0)
     problems.push_back(lost_index("missing", records, folder));
   if (!has_security_list()) {
-    for (const std::string& problem : problems) out << problem << "\n";
+    // A finding may name keys and names a damaged list holds.
+  for (const std::string& problem : problems) out << shown_text(problem) << "\n";
     if (problems.empty()) {
       err << "zeldata check: no security list in " << folder << "\n";
       return exit_failed;
@@ -217,7 +261,8 @@ int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) 
   }
   // Opening the list rolls back a change cut short, where the files can be written.
   if (!open_list(ListUse::read, error)) {
-    for (const std::string& problem : problems) out << problem << "\n";
+    // A finding may name keys and names a damaged list holds.
+  for (const std::string& problem : problems) out << shown_text(problem) << "\n";
     err << "zeldata check: " << error << "\n";
     return exit_failed;
   }
@@ -229,9 +274,11 @@ int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) 
   }
   // A lost index is one finding, not also its missing header.
   if (!check_list_records(folder, problems)) {
-    for (const std::string& problem : check_index_file(data_file("SECLIST.IDX").c_str()))
+    std::vector<std::string> structure = check_index_file(data_file("SECLIST.IDX").c_str());
+    for (const std::string& problem : structure)
       problems.push_back("SECLIST.IDX: " + problem + " (" + rebuild_hint(folder) +
                          " makes a new index from the records)");
+    if (structure.empty()) check_reached_records(folder, problems);
   }
   int securities = 0;
   PriceFileOwners owners;
@@ -240,6 +287,15 @@ int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) 
   for (int16_t found = security_op("F", key, record); found > 0;
        found = security_op("N", key, record)) {
     ++securities;
+    std::string reserved = reserved_price_file_text(key);
+    if (!reserved.empty()) {
+      // Its price file is the system's own: nothing to read as prices.
+      problems.push_back(std::string(key) + ": " + reserved +
+                         "; an import under this ticker would overwrite it: take the security "
+                         "out (zeldata remove " +
+                         folder + " " + key + ", without --prices) and add it under another ticker");
+      continue;
+    }
     owners.add(key);
     std::string problem = price_file_problem(key);
     if (!problem.empty()) problems.push_back(std::string(key) + ": " + problem);
@@ -256,7 +312,8 @@ int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) 
         " SYMBOL) and add the others "
         "under tickers of their own");
   }
-  for (const std::string& problem : problems) out << problem << "\n";
+  // A finding may name keys and names a damaged list holds.
+  for (const std::string& problem : problems) out << shown_text(problem) << "\n";
   for (const std::string& note : notes) out << note << "\n";
   err << securities << " securities, " << count_of(problems.size(), "problem", "problems")
       << (notes.empty() ? "" : ", " + count_of(notes.size(), "note", "notes")) << "\n";
@@ -277,8 +334,14 @@ const Command check_command{
     "  the structure of the index (SECLIST.IDX), an index that is missing, empty\n"
     "    or without its header beside records, records the index does not reach,\n"
     "    and index entries past the end of SECLIST.DAT;\n"
+    "  every record the index reaches: empty (zeroed), a symbol field empty, not\n"
+    "    its key or with bytes no ticker holds, a type or status that is not an\n"
+    "    upper-case letter or blank, a first date neither blank nor MM/DD/YY\n"
+    "    (bytes changed inside a name or a price cannot be told from data);\n"
+    "  securities whose ticker's price file would be a file of the system's own\n"
+    "    (SECLIST, REBUILD, OLDLIST);\n"
     "  every security's price file: present, header readable, first day before\n"
-    "    last day, not shorter than its header says;\n"
+    "    last day, not shorter than its header says, last day not after today;\n"
     "  securities whose tickers lead to one price file.\n"
     "Notes, which leave the exit status as it is: rated securities with a short\n"
     "history (the window of the latest day is not full) and rated securities\n"

@@ -9,6 +9,7 @@
 #include <optional>
 #include <system_error>
 
+#include "lib/shown_text.h"
 #include "lib/sysparms.h"
 #include "platform/dos_files.h"
 
@@ -38,7 +39,7 @@ std::string data_file(const std::string& name) { return system_parameters.data_p
 
 std::string shown_path(const std::string& dos_name) {
   std::optional<std::string> path = host_path(dos_name);
-  return path ? *path : dos_name;
+  return shown_text(path ? *path : dos_name);
 }
 
 bool data_file_exists(const std::string& name) { return regular_file_exists(data_file(name)); }

@@ -1,13 +1,15 @@
 // Nothing lost without a word: each kind of damage planted in a folder is
 // named by check and what can be recovered is recovered by rebuild; an add
 // killed at each of its writes leaves the list as before or after it; a
-// ticker whose price file is another security's is refused.
+// ticker whose price file is another security's or one of the system's own
+// is refused.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,26 @@ class DataSafety : public ZeldataTest {
     f.seekp(offset);
     f.put(static_cast<char>(value & 0xFF));
     f.put(static_cast<char>(value >> 8));
+  }
+  // Every file of the data folder with its bytes.
+  std::map<std::string, std::string> folder_bytes() {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : names_in(data())) files[name] = bytes_of(data() + "/" + name);
+    return files;
+  }
+  // A record under `ticker` stored past the tool, as another program might.
+  void plant(const std::string& ticker) {
+    std::string error;
+    ASSERT_TRUE(use_data_folder(data(), error)) << error;
+    ASSERT_GT(open_security_list(), 0);
+    char key[security_key_size];
+    std::snprintf(key, sizeof key, "%s", ticker.c_str());
+    SecurityRecord record{};
+    std::snprintf(record.symbol, sizeof record.symbol, "%s", ticker.c_str());
+    std::snprintf(record.name, sizeof record.name, "PLANTED");
+    record.status[0] = 'A';
+    ASSERT_EQ(security_op("S", key, record), 0);
+    close_security_list();
   }
   // check's findings; its exit status must be 1.
   std::string findings() {
@@ -137,14 +159,27 @@ TEST_F(DataSafety, RecordsTheIndexDoesNotReachAreNamed) {
   EXPECT_NE(listed().find("LOST,LOST"), std::string::npos) << out_;
 }
 
+// A price file cut to a size: shorter than its last day needs, or holding
+// its days but not a whole number of blocks (the file is 1024 bytes whole).
 TEST_F(DataSafety, AShortPriceFileIsNamed) {
   add_securities(2);
-  fs::resize_file(data() + "/K0000002.DAT", 520);
-  EXPECT_NE(findings().find("K0000002: " + data() +
-                            "/K0000002.DAT ends before its last day 2024-03-05 (it holds "
-                            "520 of 542 bytes)"),
-            std::string::npos)
-      << out_;
+  const std::string file = data() + "/K0000002.DAT";
+  ASSERT_EQ(fs::file_size(file), 1024u);
+  const struct {
+    uintmax_t size;
+    std::string finding;
+  } cuts[] = {
+      {520, "ends before its last day 2024-03-05 (it holds 520 of 542 bytes)"},
+      {542, "is cut short: its 542 bytes are not a whole number of 512-byte blocks"},
+      {1000, "is cut short: its 1000 bytes are not a whole number of 512-byte blocks"},
+  };
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.size);
+    fs::resize_file(file, cut.size);
+    EXPECT_NE(findings().find("K0000002: " + file + " " + cut.finding), std::string::npos) << out_;
+  }
+  fs::resize_file(file, 1536);  // a whole zero block past the last day is no problem
+  expect_clean();
 }
 
 TEST_F(DataSafety, FilesLeftBehindAreNamed) {
@@ -182,13 +217,7 @@ TEST_F(DataSafety, SecuritiesSharingAPriceFileAreNamedAndNotAdded) {
   EXPECT_NE(err_.find("the price file of the security IBM"), std::string::npos) << err_;
   EXPECT_FALSE(fs::exists(data() + "/ibm.DAT"));
   EXPECT_FALSE(fs::exists(data() + "/IBM.DAT"));
-  // Planted past the tool, as another program might write it.
-  use_data_folder(data(), err_);
-  ASSERT_GT(open_security_list(), 0);
-  char key[security_key_size] = "ibm";
-  SecurityRecord record{};
-  ASSERT_EQ(security_op("S", key, record), 0);
-  close_security_list();
+  plant("ibm");
   EXPECT_NE(findings().find("IBM, ibm: these securities share one price file, IBM.DAT"),
             std::string::npos)
       << out_;
@@ -266,3 +295,148 @@ TEST_F(DataSafety, AnAddKilledAtEachOfItsWritesLeavesTheListBeforeOrAfterIt) {
 }
 
 }  // namespace
+
+// Records the index reaches that no security holds: a block zeroed or
+// filled with 0xFF, a symbol field that is not its key, a status or a
+// first date no record holds. check names each; rebuild keeps every record
+// it can read and names what it drops.
+TEST_F(DataSafety, DamagedRecordsTheIndexReachesAreNamed) {
+  struct Case {
+    const char* what;
+    int offset;         // in SECLIST.DAT
+    std::string bytes;  // written there
+    std::string finding;
+    std::string rebuilt;  // a line of rebuild's, empty when it keeps every record
+  };
+  const Case cases[] = {
+      {"zeroed block", 0, std::string(512, '\0'),
+       "K0000001: its record 1 in SECLIST.DAT is empty (all zero): restore SECLIST.DAT from a "
+       "copy, or store the security again (zeldata add " +
+           data() + " K0000001 NAME ...)",
+       "dropped K0000004: the old index named its record 4, which is empty or free"},
+      {"0xFF block", 0, std::string(512, '\xFF'),
+       "K0000002: its record 2 in SECLIST.DAT is damaged: its symbol field holds the byte 0xFF, "
+       "which no ticker holds",
+       "left out record 3: its symbol field holds the byte 0xFF, which no ticker holds\n"
+       "left out record 4: its symbol field holds the byte 0xFF, which no ticker holds\n"
+       "dropped K0000001: the old index named its record 1, which is left out (above)"},
+      {"other ticker", 128, "K0000009",
+       "K0000002: its record 2 in SECLIST.DAT holds the ticker K0000009, not its key",
+       "dropped K0000002: the old index named its record 2, which holds another ticker, indexed "
+       "under it now"},
+      {"empty symbol", 256, std::string(8, '\0'),
+       "K0000003: its record 3 in SECLIST.DAT is damaged: its symbol field is empty",
+       "left out record 3: its symbol field is empty"},
+      {"status", 128 + 49, "a",
+       "K0000002: its record 2 in SECLIST.DAT is damaged: its status is the byte 0x61, not an "
+       "upper-case letter or blank",
+       ""},
+      {"type", 43, "\x01",
+       "K0000001: its record 1 in SECLIST.DAT is damaged: its type is the byte 0x01", ""},
+      {"first date", 384 + 50, "13/45/24",
+       "K0000004: its record 4 in SECLIST.DAT is damaged: its first date \"13/45/24\" is not blank "
+       "or a date MM/DD/YY",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data());
+    make_list();
+    add_securities(5);
+    expect_clean();
+    {
+      std::fstream f(data() + "/SECLIST.DAT", std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(c.offset);
+      f.write(c.bytes.data(), static_cast<std::streamsize>(c.bytes.size()));
+    }
+    EXPECT_NE(findings().find(c.finding), std::string::npos) << out_;
+    const std::string before = listed();
+    ASSERT_EQ(run({"rebuild", data()}), 0) << err_;
+    if (c.rebuilt.empty()) {
+      EXPECT_EQ(err_.find("left out"), std::string::npos) << err_;
+      EXPECT_EQ(err_.find("dropped"), std::string::npos) << err_;
+      EXPECT_EQ(listed(), before);
+    } else {
+      EXPECT_NE(err_.find(c.rebuilt), std::string::npos) << err_;
+    }
+  }
+}
+
+TEST_F(DataSafety, RefusedFromEverySourceAndCleanedWithoutTouchingTheFile) {
+  struct Case {
+    const char* ticker;
+    const char* file;  // its price file
+  };
+  for (const Case& c : {Case{"SECLIST", "SECLIST.DAT"}, Case{"seclist", "SECLIST.DAT"},
+                        Case{"REBUILD", "REBUILD.DAT"}, Case{"OLDLIST", "OLDLIST.DAT"}}) {
+    SCOPED_TRACE(c.ticker);
+    const std::string ticker = c.ticker;
+    const std::string refusal = "the price file of " + ticker + " would be " + c.file + ", ";
+    fs::remove_all(data());
+    make_list();
+    const std::string many = write_csv("dl.csv", "Symbol,Date,High,Low,Close,Volume\n" + ticker +
+                                                     ",2024-03-04,2,1,1.5,100\n" + ticker +
+                                                     ",2024-03-05,3,2,2.5,200\n");
+    const std::string named = write_csv(ticker + ".csv", history);
+    const std::vector<std::vector<std::string>> refused = {
+        {"add", data(), ticker, "X"},
+        {"import", data(), many, "--add", "--replace-all"},
+        {"import", data(), many, "--add"},
+        {"import", data(), named, "--add"},
+        {"import", data(), write_csv("prices.csv", history), "--symbol", ticker, "--add"},
+    };
+    // On an empty list, then on one that lists a security.
+    std::map<std::string, std::string> before;
+    for (bool empty : {true, false}) {
+      if (!empty) add_securities(1);
+      before = folder_bytes();
+      for (const std::vector<std::string>& words : refused) {
+        SCOPED_TRACE(words[0] + " " + words[2] + (empty ? " on an empty list" : ""));
+        EXPECT_NE(run(words), 0);
+        // A file's name gives its ticker in capitals.
+        EXPECT_NE(err_.find(std::string(" would be ") + c.file + ", "), std::string::npos) << err_;
+        EXPECT_NE(err_.find("choose another ticker"), std::string::npos) << err_;
+        EXPECT_EQ(folder_bytes(), before);
+      }
+    }
+
+    // Already listed: check names it, --prices is refused, remove and rebuild clean it.
+    plant(ticker);
+    const std::map<std::string, std::string> planted = folder_bytes();
+    EXPECT_EQ(run({"check", data()}), 1);
+    EXPECT_NE(out_.find(ticker + ": " + refusal), std::string::npos) << out_;
+    EXPECT_EQ(run({"remove", data(), ticker, "--prices"}), 1);
+    EXPECT_NE(err_.find(refusal), std::string::npos) << err_;
+    EXPECT_NE(err_.find("leave out --prices"), std::string::npos) << err_;
+    EXPECT_EQ(folder_bytes(), planted);
+    EXPECT_EQ(run({"remove", data(), ticker}), 0) << err_;
+    EXPECT_EQ(listed().find(ticker + ","), std::string::npos) << out_;
+    EXPECT_EQ(run({"check", data()}), 0) << out_ << err_;
+
+    plant(ticker);
+    ASSERT_EQ(run({"rebuild", data()}), 0) << err_;
+    EXPECT_NE(err_.find(": " + refusal), std::string::npos) << err_;
+    EXPECT_NE(err_.find("dropped " + ticker + ": "), std::string::npos) << err_;
+    const std::string after = listed();
+    EXPECT_EQ(after.find(ticker + ","), std::string::npos) << after;
+    EXPECT_NE(after.find("K0000001,NAME 1"), std::string::npos) << after;
+    EXPECT_EQ(bytes_of(data() + "/K0000001.DAT"), before.at("K0000001.DAT"));
+  }
+}
+
+// An import into an empty list that fails says "nothing was written" only
+// where nothing was: here each price file is written and its listing then
+// fails (the list's journal cannot be made).
+TEST_F(DataSafety, AFailedImportSaysWhichPriceFilesItWrote) {
+  fs::create_symlink("/nonexistent/journal", data() + "/SECLIST.JNL");
+  const std::string csv = write_csv("dl.csv",
+                                    "Symbol,Date,High,Low,Close,Volume\n"
+                                    "AAA,2024-03-04,2,1,1.5,100\nBBB,2024-03-04,2,1,1.5,100\n"
+                                    "AAA,2024-03-05,2,1,1.5,100\nBBB,2024-03-05,2,1,1.5,100\n");
+  EXPECT_EQ(run({"import", data(), csv, "--add"}), 1);
+  ASSERT_TRUE(fs::exists(data() + "/AAA.DAT"));
+  EXPECT_NE(err_.find("2 securities failed (above); nothing was written for them but the price "
+                      "files of AAA and BBB"),
+            std::string::npos)
+      << err_;
+}

@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "engine/trading_days.h"
-#include "lib/holiday_reminder.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/demo_market.h"
@@ -30,7 +29,7 @@ bool number_option(const Arguments& arguments, const char* name, Number low, Num
 
 // The last weekday before today's date.
 int16_t default_end() {
-  int day = today_day_number() - 1;
+  int day = today_day() - 1;
   while (weekday_of_day(day) >= 5) --day;
   return static_cast<int16_t>(day);
 }
@@ -47,6 +46,10 @@ int run_demo(const Arguments& arguments, std::ostream&, std::ostream& err) {
     settings.end_day = default_end();
   } else if (!iso_to_day(end->second, settings.end_day)) {
     err << "zeldata demo: --end wants a date YYYY-MM-DD, not \"" << end->second << "\"\n";
+    return exit_usage;
+  } else if (settings.end_day > today_day()) {
+    err << "zeldata demo: --end " << end->second << " lies after today (" << day_to_iso(today_day())
+        << "); a market's history ends on a day that has been\n";
     return exit_usage;
   }
   const std::string& folder = arguments.positional[0];
@@ -84,6 +87,7 @@ const Command demo_command{
     "report entries, strong signals included. Every name says SYNTHETIC.\n"
     "--securities N  how many (default 60, at most 99999)\n"
     "--years Y       years of history up to the end (default 3)\n"
-    "--end DATE      the last day (default the last weekday before today)\n"
+    "--end DATE      the last day, not after today (default the last weekday\n"
+    "                before today; today is the clock's, ZEL_CLOCK when set)\n"
     "--seed S        another market of the same kind (default 1)\n",
     {"securities", "years", "end", "seed"}, {}, 1, run_demo};

@@ -102,3 +102,10 @@ std::array<int16_t, holiday_count> holiday_words(int year) {
   }
   return words;
 }
+
+int holidays_year_in_force(int16_t today) {
+  int16_t year = 0, month = 0, day = 0;
+  day_to_date(today, year, month, day);
+  if (year < first_holiday_year || year > last_holiday_year) return year;
+  return holiday_words(year)[christmas_day] < today ? year + 1 : year;
+}

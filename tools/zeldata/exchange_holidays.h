@@ -28,3 +28,9 @@ constexpr int last_holiday_year = 2068;
 // The holiday of each word: the form's label, and for the two "Other"
 // dates the holiday they hold.
 extern const std::array<const char*, holiday_count> holiday_word_names;
+
+// The year whose holidays are in force on day `today`: next year's once this
+// year's Christmas Day, as observed, lies before today (the holiday
+// reminder's own test), this year's until then. A year outside the calendar
+// above is given as it is, for the caller to refuse.
+int holidays_year_in_force(int16_t today);

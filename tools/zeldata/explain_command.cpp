@@ -7,6 +7,7 @@
 #include "engine/price_history.h"
 #include "engine/security_rating.h"
 #include "engine/trading_days.h"
+#include "lib/shown_text.h"
 #include "lib/truncate.h"
 #include "platform/dos_files.h"
 #include "tools/zeldata/analysis_setup.h"
@@ -154,7 +155,7 @@ int run_explain(const Arguments& arguments, std::ostream& out, std::ostream& err
   analysis_date = day;
   const SecurityRating rating = rate_ticker(symbol.c_str());
   if (rating.outcome != RatingOutcome::rated) {
-    err << "zeldata explain: " << symbol << " does not load (" << rating.load_result
+    err << "zeldata explain: " << shown_text(symbol) << " does not load (" << rating.load_result
         << "): " << load_failure_text(rating.load_result) << "\n";
     return exit_failed;
   }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "files/blocks.h"
+#include "lib/shown_text.h"
+#include "lib/holiday_reminder.h"
 #include "lib/sysparms.h"
 #include "platform/dos_files.h"
 #include "tools/zeldata/commands.h"
@@ -25,16 +27,32 @@ constexpr unsigned owner_only = 0600;
 const char make_parameters[] =
     "the first-time set-up of the utilities program (sysutil) makes the parameters file";
 
-int run_holidays(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+// The year of --year, or without it the year in force today.
+std::optional<int> holidays_year(const Arguments& arguments, std::ostream& err) {
   std::string year_text = option_or(arguments, "year", "");
+  if (!arguments.options.count("year")) {
+    int year = holidays_year_in_force(today_day_number());
+    if (year >= first_holiday_year && year <= last_holiday_year) return year;
+    err << "zeldata holidays: today, " << day_to_iso(today_day_number())
+        << ", lies outside the exchange calendar of " << first_holiday_year << " to "
+        << last_holiday_year << "; --year names the year\n";
+    return std::nullopt;
+  }
   int year = 0;
   std::from_chars_result end = std::from_chars(year_text.data(), year_text.data() + year_text.size(), year);
   if (year_text.empty() || end.ec != std::errc() || end.ptr != year_text.data() + year_text.size() ||
       year < first_holiday_year || year > last_holiday_year) {
     err << "zeldata holidays: --year wants a year from " << first_holiday_year << " to " << last_holiday_year
-        << (year_text.empty() ? "" : ", not \"" + year_text + "\"") << "\n";
-    return exit_usage;
+        << (year_text.empty() ? "" : ", not " + quoted_text(year_text)) << "\n";
+    return std::nullopt;
   }
+  return year;
+}
+
+int run_holidays(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+  std::optional<int> given_year = holidays_year(arguments, err);
+  if (!given_year) return exit_usage;
+  int year = *given_year;
   std::string folder = option_or(arguments, "installation", "");
   std::string name = "SYSPARMS.IDX";
   std::string shown_folder = folder.empty() ? "the current folder" : folder;
@@ -89,7 +107,7 @@ int run_holidays(const Arguments& arguments, std::ostream& out, std::ostream& er
 }  // namespace
 
 const Command holidays_command{
-    "holidays", "holidays --year YYYY [--installation DIR]",
+    "holidays", "holidays [--year YYYY] [--installation DIR]",
     "Writes the New York exchange holidays of one year (1980 to 2068) into the ten\n"
     "holiday dates of the parameters file SYSPARMS.IDX, which the reports use to\n"
     "leave the days without trading out: New Year's Day, Washington's Birthday,\n"
@@ -98,6 +116,9 @@ const Command holidays_command{
     "(from 2022) as the two Other dates. A New Year's Day on a Saturday is no\n"
     "closing: its date is left empty, as the holiday form leaves a cleared date.\n"
     "Every other byte of the file stays as it is. Prints the ten dates.\n"
+    "--year YYYY         the year (default the year in force today: next year's\n"
+    "                    once this year's Christmas Day, as observed, is past,\n"
+    "                    when the programs' holiday reminder asks for them)\n"
     "--installation DIR  the folder of SYSPARMS.IDX (default the current folder,\n"
     "                    where the programs read it)\n"
     "The file must exist and be complete: the first-time set-up of the utilities\n"

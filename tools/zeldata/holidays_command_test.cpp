@@ -9,6 +9,7 @@
 #include "files/blocks.h"
 #include "lib/dates.h"
 #include "lib/sysparms.h"
+#include "platform/clock.h"
 #include "tools/zeldata/iso_date.h"
 #include "tools/zeldata/zeldata_test_support.h"
 
@@ -93,6 +94,32 @@ TEST_F(HolidaysTest, UsesTheCurrentFolderByDefault) {
   fs::current_path(previous);
   ASSERT_EQ(status, 0) << err_;
   EXPECT_EQ(holidays_in(bytes_of(folder_ + "/SYSPARMS.IDX"))[0], "2024-01-01");
+}
+
+// Without --year, the holidays in force today: next year's once this year's
+// Christmas Day, as observed, is past.
+TEST_F(HolidaysTest, WithoutAYearWritesTheHolidaysInForceToday) {
+  struct Case {
+    DateTime today;
+    int year;
+  };
+  const Case cases[] = {
+      {{2026, 7, 1, 12}, 2026},  {{2026, 12, 25, 12}, 2026}, {{2026, 12, 26, 0}, 2027},
+      {{2026, 12, 31, 23}, 2027}, {{2027, 1, 1, 0}, 2027},    {{2027, 12, 24, 12}, 2027},
+      {{2027, 12, 25, 12}, 2028}, {{2022, 12, 26, 12}, 2022}, {{2022, 12, 27, 12}, 2023},
+  };
+  write_parameters();
+  for (const Case& c : cases) {
+    use_virtual_clock(c.today);
+    ASSERT_EQ(run({"holidays", "--installation", folder_}), 0) << err_;
+    EXPECT_EQ(holidays_in(bytes_of(folder_ + "/SYSPARMS.IDX"))[7].substr(0, 4), std::to_string(c.year))
+        << c.today.year << "-" << c.today.month << "-" << c.today.day;
+  }
+  use_virtual_clock({2068, 12, 27, 12});
+  EXPECT_EQ(run({"holidays", "--installation", folder_}), 2);
+  EXPECT_EQ(err_, "zeldata holidays: today, 2068-12-27, lies outside the exchange calendar of 1980 to "
+                  "2068; --year names the year\n");
+  use_system_clock();
 }
 
 TEST_F(HolidaysTest, RefusesAMissingOrIncompleteParametersFile) {

@@ -16,6 +16,7 @@
 #include "engine/security.h"
 #include "engine/trading_days.h"
 #include "lib/dates.h"
+#include "lib/shown_text.h"
 #include "platform/dos_files.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/data_folder.h"
@@ -37,6 +38,7 @@ struct ImportSettings {
   CsvOptions csv;
   WriteMode mode = WriteMode::merge;
   bool add = false;
+  bool allow_gap = false;  // --allow-gap: stretches of more than max_empty_weekdays
   SecurityFields fields;  // of securities that --add lists; name empty: the ticker
   std::string symbol;     // --symbol
   bool listed = false;    // the folder has a security list
@@ -59,18 +61,20 @@ bool parse_settings(const Arguments& arguments, ImportSettings& settings, std::o
                                                settings.csv.volume_divisor);
   if (end.ec != std::errc() || end.ptr != divisor.data() + divisor.size() ||
       settings.csv.volume_divisor < 1) {
-    return usage("--volume-divisor wants a whole number from 1 up, not \"" + divisor + "\"");
+    return usage("--volume-divisor wants a whole number from 1 up, not " + quoted_text(divisor));
   }
   auto format = arguments.options.find("date-format");
   if (format != arguments.options.end()) {
     settings.csv.date_format = date_format_named(format->second);
     if (!settings.csv.date_format) {
-      return usage("--date-format wants one of " + date_format_pictures() + ", not \"" +
-                   format->second + "\"");
+      return usage("--date-format wants one of " + date_format_pictures() + ", not " +
+                   quoted_text(format->second));
     }
   }
   settings.csv.adjusted = arguments.flags.count("adjusted") != 0;
   settings.csv.decimal_comma = arguments.flags.count("decimal-comma") != 0;
+  if (arguments.flags.count("allow-future") == 0) settings.csv.latest_day = today_day();
+  settings.allow_gap = arguments.flags.count("allow-gap") != 0;
   bool replace = arguments.flags.count("replace") != 0;
   bool replace_all = arguments.flags.count("replace-all") != 0;
   if (replace && replace_all) return usage("--replace and --replace-all exclude each other");
@@ -104,7 +108,7 @@ Input file_input(const fs::path& path) {
   std::string ticker = path.stem().string();
   std::transform(ticker.begin(), ticker.end(), ticker.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return {path.string(), path.string(), ticker};
+  return {path.string(), shown_text(path.string()), ticker};
 }
 
 // The inputs the command line names: files, the CSV files of folders, "-".
@@ -172,6 +176,7 @@ struct RunTotals {
   int failed = 0;
   int added_to_list = 0;
   std::vector<std::string> unlisted;
+  std::vector<std::string> failed_written;  // failed after their price file was written
 };
 
 std::string plural(int count, const char* one, const char* many) {
@@ -256,8 +261,9 @@ class Importer {
     const std::string& ticker = security.symbol;
     std::string error;
     Outcome outcome;
-    if (!write_security(ticker, security.days, outcome, error)) {
+    if (!write_security(security, outcome, error)) {
       ++totals_.failed;
+      if (outcome.written) totals_.failed_written.push_back(ticker);
       err_ << "zeldata import: " << input.shown << ": " << ticker << ": " << error << "\n";
       return;
     }
@@ -280,8 +286,31 @@ class Importer {
     return make_security_record(ticker, fields, record, error);
   }
 
-  bool write_security(const std::string& ticker, const std::vector<PricedDay>& days,
-                      Outcome& outcome, std::string& error) {
+  // Why the days of `security` cannot go into a file holding `held`: a
+  // stretch of weekdays that would be stored empty, too long to be meant.
+  std::string gap_problem(const CsvSecurity& security, const std::optional<HeldSpan>& held) {
+    if (settings_.allow_gap) return "";
+    std::optional<EmptyStretch> gap = far_gap(security.days, held);
+    if (!gap) return "";
+    auto row = [&](size_t index) { return "line " + std::to_string(security.lines[index]); };
+    std::string text;
+    if (gap->later_row) {
+      text = row(*gap->later_row) + ": " + day_to_iso(gap->later) + " lies " +
+             std::to_string(gap->weekdays) + " weekdays after " + day_to_iso(gap->earlier) +
+             (gap->earlier_row ? " (" + row(*gap->earlier_row) + ")" : ", the last day of the price file");
+    } else {
+      text = row(*gap->earlier_row) + ": " + day_to_iso(gap->earlier) + " lies " +
+             std::to_string(gap->weekdays) + " weekdays before " + day_to_iso(gap->later) +
+             ", the first day of the price file";
+    }
+    return text + ": the weekdays between would be stored empty (more than " +
+           std::to_string(max_empty_weekdays) +
+           ", about a year); correct the date, or give --allow-gap to store them; nothing written";
+  }
+
+  bool write_security(const CsvSecurity& security, Outcome& outcome, std::string& error) {
+    const std::string& ticker = security.symbol;
+    const std::vector<PricedDay>& days = security.days;
     std::string owner = owners_.other_owner(ticker);
     if (!owner.empty()) {
       error = shared_file_text(ticker, owner) + "; nothing written";
@@ -329,6 +358,10 @@ class Importer {
         error = "cannot merge: " + error + "; --replace-all rewrites the file from the CSV";
         return false;
       }
+      std::optional<HeldSpan> held;
+      if (old != PriceFileRead::missing) held = HeldSpan{contents.first_day, contents.last_day};
+      error = gap_problem(security, held);
+      if (!error.empty()) return false;
       outcome.created = !lock.existed();
       outcome.counts = MergeCounts{};
       if (old == PriceFileRead::missing) {
@@ -437,7 +470,13 @@ void write_summary(const RunTotals& totals, size_t inputs, std::ostream& err) {
     std::string failed = totals.files_failed > 0 ? plural(totals.files_failed, "file") : "";
     if (totals.failed > 0) failed += (failed.empty() ? "" : " and ") + securities(totals.failed);
     err << "zeldata import: " << failed << " failed (above); nothing was written for "
-        << (totals.files_failed + totals.failed == 1 ? "it" : "them") << "\n";
+        << (totals.files_failed + totals.failed == 1 ? "it" : "them");
+    const std::vector<std::string>& written = totals.failed_written;
+    for (size_t i = 0; i < written.size(); ++i)
+      err << (i == 0 ? written.size() == 1 ? " but the price file of " : " but the price files of "
+                     : i + 1 == written.size() ? " and " : ", ")
+          << written[i];
+    err << "\n";
   }
 }
 
@@ -482,7 +521,7 @@ const Command import_command{
     "import",
     "import DIR FILE|FOLDER|- ... [--symbol S] [--replace | --replace-all] [--add [--name N] "
     "[--type S] [--market M] [--group G]] [--date-format F] [--adjusted] [--decimal-comma] "
-    "[--volume-divisor N]",
+    "[--volume-divisor N] [--allow-future] [--allow-gap]",
     "Brings CSV price downloads into the price files of DIR. Each FILE holds one\n"
     "security, whose ticker is the file's name in capitals (ibm.csv is IBM), or,\n"
     "with a Symbol or Ticker column, many; a FOLDER stands for its .csv files;\n"
@@ -504,6 +543,12 @@ const Command import_command{
     "nothing is written for that file; the other files of the run go on. A file\n"
     "is written under a temporary name and renamed only when complete.\n"
     "\n"
+    "Dates run from 1980-01-01 to today (the clock; ZEL_CLOCK when set). A row\n"
+    "more than 260 weekdays (about a year) from every other day of the CSV and\n"
+    "of the price file, before its first day or after its last, is refused:\n"
+    "the weekdays between would be stored empty. A price that rounds to 0 (the\n"
+    "file holds ten-thousandths: 0.00001) is refused.\n"
+    "\n"
     "--symbol S          the ticker of the one FILE (instead of its name)\n"
     "--replace           take the CSV's values for days the file already holds\n"
     "--replace-all       rewrite each price file from the CSV alone\n"
@@ -515,9 +560,11 @@ const Command import_command{
     "--adjusted          take the close from Adj Close and scale the high and the\n"
     "                    low by the same factor\n"
     "--decimal-comma     numbers are written 1.234,50\n"
-    "--volume-divisor N  divide every volume by N, rounded (default 1)\n",
+    "--volume-divisor N  divide every volume by N, rounded (default 1)\n"
+    "--allow-future      take rows dated after today\n"
+    "--allow-gap         take rows however far from the other days\n",
     {"volume-divisor", "date-format", "symbol", "name", "type", "market", "group"},
-    {"replace", "replace-all", "add", "adjusted", "decimal-comma"},
+    {"replace", "replace-all", "add", "adjusted", "decimal-comma", "allow-future", "allow-gap"},
     2,
     run_import,
     true};

@@ -162,12 +162,18 @@ TEST_F(ImportTest, EveryMalformedDownloadNamesFileLineAndColumnAndWritesNothing)
       {"Date,High,Low,Close\n2024-03-04,2,1,1.5\n", "line 1: the header has no Volume (or Vol.) column"},
       {"Date,Close/Last,Volume,Open,High,Low\n03/13/2024,$12.50,100,$1,$1x,$1\n",
        "line 2, column High: \"$1x\" is not a price from 0 to 32767.9999"},
+      {"Symbol,Date,High,Low,Close,Volume\n\x1B]0;X\x07,2024-03-04,2,1,1.5,100\n",
+       "line 2, column Symbol: ticker \"\\x1B]0;X\\x07\" is not allowed"},
+      {"Date,High,Low,Close,Volume\n2024-03-04," + std::string(100'000, '7') + ",1,1.5,100\n",
+       "line 2, column High: \"" + std::string(80, '7') + "\xE2\x80\xA6\" is not a price"},
   };
   for (const Case& c : cases) {
     std::string source = write_csv("ibm.csv", c.csv);
     EXPECT_EQ(run({"import", folder, source}), 1) << c.csv;
     EXPECT_EQ(err_.rfind("zeldata import: " + source + ": " + c.message, 0), 0u) << err_;
     EXPECT_NE(err_.find("; nothing written from it\n"), std::string::npos) << err_;
+    EXPECT_LT(err_.size(), 400u);
+    EXPECT_EQ(err_.find('\x1B'), std::string::npos) << err_;
   }
   EXPECT_EQ(names_in(folder), (std::vector<std::string>{"SECLIST.DAT", "SECLIST.IDX"}));
   EXPECT_EQ(run({"import", folder, folder_ + "/none.csv"}), 1);
@@ -330,6 +336,10 @@ TEST_F(ImportTest, AddNeedsAListAndAFittingName) {
   EXPECT_NE(err_.find("IBM: name \"" + std::string(36, 'N') +
                       "\" has 36 characters, more than its "
                       "35-character field; nothing written"),
+            std::string::npos)
+      << err_;
+  EXPECT_EQ(run({"import", folder, csv, "--add", "--name", "\x1B]0;X\x07\x1B[2J"}), 1);
+  EXPECT_NE(err_.find("IBM: name \"\\x1B]0;X\\x07\\x1B[2J\" holds a control character (U+001B); nothing written"),
             std::string::npos)
       << err_;
   EXPECT_EQ(names_in(folder), (std::vector<std::string>{"SECLIST.DAT", "SECLIST.IDX"}));

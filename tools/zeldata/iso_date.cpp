@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "lib/dates.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -50,4 +51,10 @@ std::string day_to_iso(int16_t day) {
   char iso[24];
   std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", year, month, day_of_month);
   return iso;
+}
+
+int16_t today_day() {
+  DateTime now = clock_now();
+  int16_t day = INT16_MAX;
+  return checked_date_to_day(now.year, now.month, now.day, day) ? day : INT16_MAX;
 }

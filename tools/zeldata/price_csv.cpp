@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/trading_days.h"
+#include "lib/shown_text.h"
 #include "tools/zeldata/iso_date.h"
 #include "tools/zeldata/price_numbers.h"
 #include "tools/zeldata/security_fields.h"
@@ -43,6 +44,7 @@ const std::array<ColumnKind, column_count> column_kinds = {{
 const char* const weekday_names[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                      "Friday", "Saturday", "Sunday"};
 constexpr size_t skipped_lines_kept = 5;
+constexpr const char* date_range_text = "from 1980-01-01 to 2069-09-16";
 
 // A column name in lower case without blanks, dots, slashes or stars.
 std::string normalised(std::string_view name) {
@@ -124,7 +126,7 @@ struct Header {
 
   bool has(int column) const { return index[static_cast<size_t>(column)] != std::string::npos; }
   std::string at(int line_number, int column) const {
-    return "line " + std::to_string(line_number) + ", column " + names[static_cast<size_t>(column)] + ": ";
+    return "line " + std::to_string(line_number) + ", column " + shown_text(names[static_cast<size_t>(column)]) + ": ";
   }
 };
 
@@ -273,7 +275,7 @@ class Reader {
           return false;
         }
         auto [place, added] = security_of.emplace(symbol, csv_.securities.size());
-        if (added) csv_.securities.push_back(CsvSecurity{symbol, {}});
+        if (added) csv_.securities.push_back(CsvSecurity{symbol, {}, {}});
         row.security = place->second;
       }
       if (missing) {
@@ -320,15 +322,15 @@ class Reader {
     const Row& row = rows_[detection.failing];
     const std::string& text = row.values[date_column];
     if (!detection.tried) {
-      error_ = header_.at(row.line, date_column) + "\"" + text + "\" is not a date of the forms " +
+      error_ = header_.at(row.line, date_column) + quoted_text(text) + " is not a date of the forms " +
                date_format_pictures() + "; save the dates in one of them";
     } else if (detection.failing == 0) {
-      error_ = header_.at(row.line, date_column) + "\"" + text + "\" is not a valid date " +
-               date_format_picture(*detection.tried) + " from 1900 to 2069-09-16";
+      error_ = header_.at(row.line, date_column) + quoted_text(text) + " is not a valid date " +
+               date_format_picture(*detection.tried) + " " + date_range_text;
     } else {
-      error_ = header_.at(row.line, date_column) + "\"" + text + "\" does not read as " +
-               date_format_picture(*detection.tried) + ", the form of the dates before it (from 1900 to " +
-               "2069-09-16); correct it, or give --date-format when the file mixes forms";
+      error_ = header_.at(row.line, date_column) + quoted_text(text) + " does not read as " +
+               date_format_picture(*detection.tried) + ", the form of the dates before it (" +
+               date_range_text + "); correct it, or give --date-format when the file mixes forms";
     }
     return false;
   }
@@ -336,12 +338,18 @@ class Reader {
   bool price(const Row& row, int column, int64_t& units) {
     const std::string& text = row.values[static_cast<size_t>(column)];
     std::optional<int64_t> value = parse_price_units(text, options_.decimal_comma);
+    if (value && *value == 0 && price_rounds_to_zero(text, options_.decimal_comma)) {
+      error_ = header_.at(row.line, column) + quoted_text(text) +
+               " rounds to 0 in the price file, which holds ten-thousandths (0.0001 is the "
+               "least price above 0), and a close of 0 marks a day without trading; correct the price";
+      return false;
+    }
     if (value) {
       units = *value;
       return true;
     }
     error_ =
-        header_.at(row.line, column) + "\"" + text + "\" is not a price from 0 to 32767.9999 (such as 12.5)";
+        header_.at(row.line, column) + quoted_text(text) + " is not a price from 0 to 32767.9999 (such as 12.5)";
     if (!options_.decimal_comma && text.find(',') != std::string::npos) {
       error_ += "; for a decimal comma give --decimal-comma";
     } else if (options_.decimal_comma && text.find('.') != std::string::npos) {
@@ -353,9 +361,20 @@ class Reader {
   bool read_row(const Row& row, DatedRecord& dated) {
     const std::string& date = row.values[date_column];
     if (!read_date(date, csv_.date_format, dated.day)) {
-      error_ = header_.at(row.line, date_column) + "\"" + date + "\" is not a date " +
-               date_format_picture(csv_.date_format) +
-               " from 1900 to 2069-09-16 (the form --date-format names)";
+      error_ = header_.at(row.line, date_column) + quoted_text(date) + " is not a date " +
+               date_format_picture(csv_.date_format) + " " + date_range_text +
+               " (the form --date-format names)";
+      return false;
+    }
+    if (dated.day < first_file_day) {
+      error_ = header_.at(row.line, date_column) + day_to_iso(dated.day) +
+               " lies before 1980-01-01, the first day the price files hold; remove the row";
+      return false;
+    }
+    if (dated.day > options_.latest_day) {
+      error_ = header_.at(row.line, date_column) + day_to_iso(dated.day) + " lies after today (" +
+               day_to_iso(options_.latest_day) +
+               "): correct the date, or give --allow-future to import days to come";
       return false;
     }
     dated.line = row.line;
@@ -376,16 +395,16 @@ class Reader {
       return false;
     }
     if (low > high) {
-      error_ = "line " + std::to_string(row.line) + ", columns " + header_.names[low_column] + " and " +
-               header_.names[high_column] + ": low " + units_text(low) + " is above high " +
+      error_ = "line " + std::to_string(row.line) + ", columns " + shown_text(header_.names[low_column]) + " and " +
+               shown_text(header_.names[high_column]) + ": low " + units_text(low) + " is above high " +
                units_text(high) + "; correct the row";
       return false;
     }
     const std::string& text = row.values[volume_column];
     std::optional<uint64_t> shares = parse_volume(text, options_.decimal_comma);
     if (!shares) {
-      error_ = header_.at(row.line, volume_column) + "\"" + text +
-               "\" is not a whole number of shares (digits, or with K, M or B: 12.5M)";
+      error_ = header_.at(row.line, volume_column) + quoted_text(text) +
+               " is not a whole number of shares (digits, or with K, M or B: 12.5M)";
       return false;
     }
     uint64_t volume = divided(*shares, options_.volume_divisor);
@@ -435,7 +454,11 @@ class Reader {
       return false;
     }
     security.days.reserve(records.size());
-    for (const DatedRecord& record : records) security.days.push_back(PricedDay{record.day, record.record});
+    security.lines.reserve(records.size());
+    for (const DatedRecord& record : records) {
+      security.days.push_back(PricedDay{record.day, record.record});
+      security.lines.push_back(record.line);
+    }
     return true;
   }
 

@@ -12,7 +12,10 @@
 // Rows may come in any order; each security's rows are sorted by date and a
 // date twice is an error. Rows with a missing value (price_numbers.h) are
 // skipped and counted. Dates are in one of the forms of date_formats.h,
-// found from the file unless the options name one; weekends are refused.
+// found from the file unless the options name one; weekends, days before
+// 1 January 1980 and days after the options' latest day are refused, as is
+// a price that is not zero but rounds to 0 (a close of 0 marks a day
+// without trading).
 // Volumes are divided by the volume divisor, rounded, to fit 24 bits.
 // Every error names its line and, for a value, its column, and says what
 // would mend it.
@@ -32,11 +35,13 @@ struct CsvOptions {
   std::optional<DateFormat> date_format;
   bool adjusted = false;
   bool decimal_comma = false;
+  int16_t latest_day = INT16_MAX;  // a row after it is refused (today, without --allow-future)
 };
 
 struct CsvSecurity {
   std::string symbol;           // from the Symbol column; empty when there is none
   std::vector<PricedDay> days;  // ascending
+  std::vector<int> lines;       // the line of each day
 };
 
 struct PriceCsv {

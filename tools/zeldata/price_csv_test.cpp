@@ -229,12 +229,22 @@ TEST(PriceCsv, EveryErrorNamesItsLineAndColumnAndTheMend) {
        "line 2, column Symbol: ticker \"BRK.B\" is not allowed: a ticker is 1 to 8 letters"},
       {"Date,High,Low,Close,Vol.\n" + good + "2024-03-05,2,1,1.5,x\n",
        "line 3, column Vol.: \"x\" is not a whole number of shares"},
+      // A cell is quoted with its control characters in hex, and at most 80
+      // characters of it.
+      {"Symbol,Date,High,Low,Close,Volume\n\x1B]0;X\x07," + good,
+       "line 2, column Symbol: ticker \"\\x1B]0;X\\x07\" is not allowed"},
+      {header + "\x1B[2J,2,1,1.5,100\n", "line 2, column Date: \"\\x1B[2J\" is not a date of the forms"},
+      {header + "2024-03-04," + std::string(100'000, '9') + ",1,1.5,100\n",
+       "line 2, column High: \"" + std::string(80, '9') + "\xE2\x80\xA6\" is not a price from 0 to 32767.9999 "
+       "(such as 12.5)"},
   };
   for (const Case& c : cases) {
     PriceCsv csv;
     std::string error;
     EXPECT_FALSE(read(c.text, csv, error)) << c.text;
-    EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.text;
+    EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.text.substr(0, 200);
+    EXPECT_LT(error.size(), 400u);
+    EXPECT_EQ(error.find('\x1B'), std::string::npos);
   }
 }
 
@@ -245,7 +255,7 @@ TEST(PriceCsv, AForcedDateFormatNamesItInErrors) {
   options.date_format = DateFormat::month_day_year;
   EXPECT_FALSE(read("Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,100\n", csv, error, options));
   EXPECT_EQ(error,
-            "line 2, column Date: \"2024-03-04\" is not a date MM/DD/YYYY from 1900 to "
+            "line 2, column Date: \"2024-03-04\" is not a date MM/DD/YYYY from 1980-01-01 to "
             "2069-09-16 (the form --date-format names)");
 }
 

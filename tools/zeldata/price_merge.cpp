@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/trading_days.h"
+
 namespace {
 
 bool same_record(const DayRecord& a, const DayRecord& b) {
@@ -39,4 +41,33 @@ void merge_days(PriceFileContents& old, const std::vector<PricedDay>& days, bool
   old.first_day = std::min(old.first_day, days.front().day);
   old.last_day = std::max(old.last_day, days.back().day);
   old.days = std::move(merged);
+}
+
+std::optional<EmptyStretch> far_gap(const std::vector<PricedDay>& days,
+                                    const std::optional<HeldSpan>& held) {
+  // The days as ascending stretches: each day of the import outside the
+  // held span alone, the held span whole.
+  struct Stretch {
+    int16_t first, last;
+    std::optional<size_t> row;
+  };
+  std::vector<Stretch> stretches;
+  bool held_placed = !held;
+  for (size_t i = 0; i < days.size(); ++i) {
+    int16_t day = days[i].day;
+    if (held && day >= held->first_day && day <= held->last_day) continue;
+    if (!held_placed && day > held->last_day) {
+      stretches.push_back({held->first_day, held->last_day, std::nullopt});
+      held_placed = true;
+    }
+    stretches.push_back({day, day, i});
+  }
+  if (!held_placed) stretches.push_back({held->first_day, held->last_day, std::nullopt});
+  for (size_t i = 1; i < stretches.size(); ++i) {
+    const Stretch& a = stretches[i - 1];
+    const Stretch& b = stretches[i];
+    int weekdays = weekday_index(b.first) - weekday_index(a.last) - 1;
+    if (weekdays > max_empty_weekdays) return EmptyStretch{a.last, b.first, a.row, b.row, weekdays};
+  }
+  return std::nullopt;
 }

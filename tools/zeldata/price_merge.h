@@ -5,6 +5,8 @@
 // The merged history spans the old and the new days.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "tools/zeldata/price_file_writer.h"
@@ -22,3 +24,23 @@ struct MergeCounts {
 // merged contents. requires: `days` is not empty.
 void merge_days(PriceFileContents& old, const std::vector<PricedDay>& days, bool replace,
                 MergeCounts& counts);
+
+// A stretch of weekdays the merge would store empty, between two of the
+// import's days or between one of them and the days the file holds (its
+// whole span from first to last day: a held day is one of them).
+constexpr int max_empty_weekdays = 260;  // about a year
+struct EmptyStretch {
+  int16_t earlier = 0, later = 0;         // the days on either side
+  std::optional<size_t> earlier_row;      // index into the import's days; empty: a held day
+  std::optional<size_t> later_row;
+  int weekdays = 0;                       // between them
+};
+struct HeldSpan {
+  int16_t first_day = 0, last_day = 0;
+};
+
+// The first stretch of more than max_empty_weekdays that merging `days`
+// into a file holding `held` (none: a new file, or one rewritten) would
+// leave. requires: `days` ascending and not empty.
+std::optional<EmptyStretch> far_gap(const std::vector<PricedDay>& days,
+                                    const std::optional<HeldSpan>& held);

@@ -106,6 +106,12 @@ std::optional<int64_t> parse_price_units(std::string_view text, bool decimal_com
   return static_cast<int64_t>(*units);
 }
 
+bool price_rounds_to_zero(std::string_view text, bool decimal_comma) {
+  std::optional<Decimal> number = split_decimal(without_currency(text), decimal_comma);
+  std::optional<uint64_t> units = number ? scaled(*number, 4) : std::nullopt;
+  return units && *units == 0 && number->fraction_nonzero;
+}
+
 std::optional<uint64_t> parse_volume(std::string_view text, bool decimal_comma) {
   size_t scale = 0;
   if (!text.empty()) {

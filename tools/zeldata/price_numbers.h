@@ -18,6 +18,9 @@ bool is_missing_value(std::string_view text);
 
 // A price from 0 to 32767.9999 in ten-thousandths (a fifth decimal rounds).
 std::optional<int64_t> parse_price_units(std::string_view text, bool decimal_comma);
+// True for a price text that is not zero but rounds to 0 ten-thousandths
+// (0.00001).
+bool price_rounds_to_zero(std::string_view text, bool decimal_comma);
 // Whole shares; a fraction is allowed only with a suffix or when it is zeros.
 std::optional<uint64_t> parse_volume(std::string_view text, bool decimal_comma);
 

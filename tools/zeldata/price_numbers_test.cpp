@@ -36,6 +36,21 @@ TEST(PriceNumbers, PricesWithSignsSeparatorsAndDecimalCommas) {
   }
 }
 
+// A price the file cannot tell from no price: not zero, but 0 ten-thousandths.
+TEST(PriceNumbers, PricesThatRoundToZero) {
+  struct Case {
+    const char* text;
+    bool decimal_comma;
+    bool rounds_to_zero;
+  };
+  const Case cases[] = {
+      {"0.00001", false, true}, {"$0.00004", false, true}, {"0,00001", true, true},
+      {"0.00005", false, false}, {"0", false, false}, {"0.0000", false, false},
+      {"12.5", false, false}, {"abc", false, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(price_rounds_to_zero(c.text, c.decimal_comma), c.rounds_to_zero) << c.text;
+}
+
 TEST(PriceNumbers, VolumesWithSeparatorsAndSuffixes) {
   struct Case {
     const char* text;

@@ -4,6 +4,7 @@
 
 #include "engine/security.h"
 #include "exprpt/exprpt.h"
+#include "lib/shown_text.h"
 #include "lib/sysparms.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/data_folder.h"
@@ -16,8 +17,8 @@ namespace {
 int run_report(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   const std::optional<ReportName> report = report_named(arguments.positional[0]);
   if (!report) {
-    err << "zeldata report: \"" << arguments.positional[0]
-        << "\" is no report; NAME is expert, long, actions, weighted, review or master\n";
+    err << "zeldata report: " << quoted_text(arguments.positional[0])
+        << " is no report; NAME is expert, long, actions, weighted, review or master\n";
     return exit_usage;
   }
   auto date = arguments.options.find("date");

@@ -6,6 +6,7 @@
 #include "engine/security.h"
 #include "files/keyed_file.h"
 #include "files/pair_check.h"
+#include "lib/shown_text.h"
 #include "platform/dos_files.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/cp437_text.h"
@@ -13,6 +14,7 @@
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/list_access.h"
 #include "tools/zeldata/price_file_owners.h"
+#include "tools/zeldata/reserved_files.h"
 #include "tools/zeldata/security_fields.h"
 
 namespace {
@@ -100,6 +102,13 @@ int run_remove(const Arguments& arguments, std::ostream&, std::ostream& err) {
   char file_name[price_file_name_size] = "";
   bool named = price_file_name(data_file("").c_str(), symbol.c_str(), file_name);
   bool prices = arguments.flags.count("prices") != 0;
+  // A record under such a ticker can still be taken out; its "price file" is the system's own.
+  std::string reserved = reserved_price_file_text(symbol);
+  if (prices && !reserved.empty()) {
+    err << "zeldata remove: " << reserved << ", which --prices would delete; leave out --prices "
+        << "to take " << symbol << " out of the list; nothing removed\n";
+    return exit_failed;
+  }
   char key[security_key_size];
   std::snprintf(key, sizeof key, "%s", symbol.c_str());
   SecurityRecord record{};
@@ -117,15 +126,15 @@ int run_remove(const Arguments& arguments, std::ostream&, std::ostream& err) {
   }
   bool file_deleted = prices && named && dos_delete(file_name) == 0;
   if (removed == 0 && !file_deleted) {
-    err << "zeldata remove: " << symbol << " is not in the security list of "
+    err << "zeldata remove: " << shown_text(symbol) << " is not in the security list of "
         << arguments.positional[0] << (prices ? " and has no price file" : "") << "\n";
     return exit_failed;
   }
-  err << (removed == 1 ? "removed " + symbol + " from the security list"
-                       : symbol + " was not in the security list");
+  err << (removed == 1 ? "removed " + shown_text(symbol) + " from the security list"
+                       : shown_text(symbol) + " was not in the security list");
   if (file_deleted) err << "; deleted " << shown_path(file_name);
   else if (prices) err << "; it had no price file";
-  else if (named && regular_file_exists(file_name)) {
+  else if (named && reserved.empty() && regular_file_exists(file_name)) {
     err << "; its price file " << shown_path(file_name) << " stays (--prices deletes it)";
   }
   err << "\n";
@@ -195,7 +204,9 @@ const Command add_command{
     "[--first-date MM/DD/YY]",
     "Stores the security SYMBOL in the security list of DIR, replacing the record\n"
     "of the same symbol. Each text must fit its field: symbol 1 to 8 characters\n"
-    "(the price file's name: letters, digits and ! # $ % & ' ( ) - @ ^ _ ` { } ~),\n"
+    "(the price file's name: letters, digits and ! # $ % & ' ( ) - @ ^ _ ` { } ~;\n"
+    "not SECLIST, REBUILD or OLDLIST in any case, whose .DAT files are the\n"
+    "system's own),\n"
     "name 35, type 1 (the rating reports take S and P; default S), market 2,\n"
     "group 2 (DJ and SP have lists of their own), op 1, status 1 (A is active,\n"
     "the default), first date MM/DD/YY (the master list prints it as stored).\n"
@@ -207,7 +218,9 @@ const Command remove_command{
     "remove", "remove DIR SYMBOL [--prices]",
     "Deletes the security SYMBOL from the security list of DIR; its price file\n"
     "stays unless --prices is given.\n"
-    "--prices  also delete the price file (alone, when SYMBOL is not listed)\n",
+    "--prices  also delete the price file (alone, when SYMBOL is not listed);\n"
+    "          refused for a ticker whose price file would be a file of the\n"
+    "          system's own (SECLIST: its record is taken out without it)\n",
     {}, {"prices"}, 2, run_remove};
 
 const Command list_command{

@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include "engine/price_file.h"
-#include "lib/dates.h"
+#include "lib/shown_text.h"
 #include "tools/zeldata/cp437_text.h"
+#include "tools/zeldata/reserved_files.h"
 
 namespace {
 
@@ -18,11 +19,11 @@ bool set_field(char* field, int width, const std::string& text, const char* capt
   std::string stored;
   std::string fault;
   if (!utf8_to_cp437(text, stored, fault)) {
-    error = std::string(caption) + " \"" + text + "\" " + fault;
+    error = std::string(caption) + " " + quoted_text(text) + " " + fault;
     return false;
   }
   if (stored.size() > static_cast<size_t>(width)) {
-    error = std::string(caption) + " \"" + text + "\" has " + std::to_string(stored.size()) +
+    error = std::string(caption) + " " + quoted_text(text) + " has " + std::to_string(stored.size()) +
             " characters, more than its " + std::to_string(width) + "-character field";
     return false;
   }
@@ -33,12 +34,8 @@ bool set_field(char* field, int width, const std::string& text, const char* capt
 
 // Empty or MM/DD/YY, a valid date.
 std::string first_date_problem(const std::string& text) {
-  int16_t year = 0, month = 0, day = 0;
-  if (text.empty() || (text.size() == 8 && text[2] == '/' && text[5] == '/' &&
-                       parse_mdy_date(text.c_str(), year, month, day) == 0)) {
-    return "";
-  }
-  return "first date \"" + text + "\" is not a date MM/DD/YY (for example 03/15/94)";
+  if (text.empty() || is_first_date_text(text)) return "";
+  return "first date " + quoted_text(text) + " is not a date MM/DD/YY (for example 03/15/94)";
 }
 
 }  // namespace
@@ -46,10 +43,11 @@ std::string first_date_problem(const std::string& text) {
 std::string ticker_problem(const std::string& ticker) {
   if (ticker.empty()) return std::string("the ticker is empty: ") + ticker_rule;
   if (ticker.size() > max_ticker_length) {
-    return "ticker \"" + ticker + "\" has " + std::to_string(ticker.size()) + " characters: " + ticker_rule;
+    return "ticker " + quoted_text(ticker) + " has " + std::to_string(ticker.size()) + " characters: " + ticker_rule;
   }
-  if (!ticker_is_safe(ticker.c_str())) return "ticker \"" + ticker + "\" is not allowed: " + ticker_rule;
-  return "";
+  if (!ticker_is_safe(ticker.c_str())) return "ticker " + quoted_text(ticker) + " is not allowed: " + ticker_rule;
+  std::string reserved = reserved_price_file_text(ticker);
+  return reserved.empty() ? "" : reserved + "; choose another ticker";
 }
 
 bool make_security_record(const std::string& ticker, const SecurityFields& fields, SecurityRecord& record,

@@ -13,7 +13,8 @@
 constexpr size_t max_ticker_length = 8;
 
 // Empty when `ticker` can be a security's symbol; else what is wrong with
-// it and what a ticker may hold.
+// it and what a ticker may hold (or which of the system's own files its
+// price file would be: reserved_files.h).
 std::string ticker_problem(const std::string& ticker);
 
 // The record's texts as given on a command line (UTF-8).

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/price_file.h"
+#include "lib/shown_text.h"
 #include "platform/dos_files.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/data_folder.h"
@@ -33,7 +34,7 @@ int run_show(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   char file_name[price_file_name_size];
   std::string problem = ticker_problem(symbol);
   if (!problem.empty() || !price_file_name(data_file("").c_str(), symbol.c_str(), file_name)) {
-    if (problem.empty()) problem = "\"" + symbol + "\" cannot name a price file";
+    if (problem.empty()) problem = quoted_text(symbol) + " cannot name a price file";
     err << "zeldata show: " << problem << "\n";
     return exit_failed;
   }

@@ -79,8 +79,15 @@ TEST_F(ZeldataTest, AddNamesTheFieldThatDoesNotFitAndStoresNothing) {
       {{"BRK.A", "X"}, "ticker \"BRK.A\" is not allowed"},
       {{"IBM", "X", "--first-date", "1990-01-02"}, "first date \"1990-01-02\" is not a date MM/DD/YY"},
       {{"IBM", "X", "--first-date", "02/29/23"}, "first date \"02/29/23\" is not a date MM/DD/YY"},
-      {{"IBM", "TAB\tNAME"}, "name \"TAB\tNAME\" holds a control character (U+0009)"},
-      {{"IBM", "\xE9t\xE9"}, "name \"\xE9t\xE9\" is not UTF-8 text (byte 1)"},
+      // Text from outside is quoted with its control characters and stray
+      // bytes in hex, and cut at 80 characters.
+      {{"IBM", "TAB\tNAME"}, "name \"TAB\\x09NAME\" holds a control character (U+0009)"},
+      {{"IBM", "\xE9t\xE9"}, "name \"\\xE9t\\xE9\" is not UTF-8 text (byte 1)"},
+      {{"IBM", "\x1B]0;owned\x07\x1B[2J"},
+       "name \"\\x1B]0;owned\\x07\\x1B[2J\" holds a control character (U+001B)"},
+      {{"\x1B[2J", "X"}, "ticker \"\\x1B[2J\" is not allowed"},
+      {{"IBM", std::string(200, 'N')},
+       "name \"" + std::string(80, 'N') + "\xE2\x80\xA6\" has 200 characters, more than its 35-character field"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> words = {"add", data()};
@@ -88,9 +95,37 @@ TEST_F(ZeldataTest, AddNamesTheFieldThatDoesNotFitAndStoresNothing) {
     EXPECT_EQ(run(words), 1) << c.message;
     EXPECT_NE(err_.find("zeldata add: " + c.message), std::string::npos) << err_;
     EXPECT_NE(err_.find("nothing stored"), std::string::npos) << err_;
+    EXPECT_EQ(err_.find('\x1B'), std::string::npos) << err_;
   }
   ASSERT_EQ(run({"list", data(), "--csv"}), 0);
   EXPECT_EQ(out_, "symbol,name,type,market,group,op,status,first_date\n");
+}
+
+// A list written by another program may hold control bytes in a name: list
+// and its CSV show them in hex, so the terminal never receives an escape
+// sequence (this one would retitle and clear it).
+TEST_F(ZeldataTest, ControlBytesInAStoredNameAreShownInHex) {
+  make_list();
+  ASSERT_EQ(run({"add", data(), "IBM", "INTERNATIONAL BUSINESS MACHINES"}), 0) << err_;
+  const std::string hostile = "\x1B]0;X\x07\x1B[2J\x7F";
+  {
+    std::fstream file(data() + "/SECLIST.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(8);
+    file.write(hostile.data(), static_cast<std::streamsize>(hostile.size()));
+  }
+  ASSERT_EQ(bytes_of(data() + "/SECLIST.DAT").substr(8, hostile.size()), hostile);
+  const std::string shown = "\\x1B]0;X\\x07\\x1B[2J\\x7F";
+  ASSERT_EQ(run({"list", data()}), 0) << err_;
+  EXPECT_NE(out_.find("IBM      " + shown + "AL BUSINESS MACHINES"), std::string::npos) << out_;
+  ASSERT_EQ(run({"list", data(), "--csv"}), 0) << err_;
+  EXPECT_EQ(out_, "symbol,name,type,market,group,op,status,first_date\nIBM," + shown +
+                      "AL BUSINESS MACHINES,S,,,,A,\n");
+  // A symbol given on the command line is quoted the same way.
+  EXPECT_EQ(run({"show", data(), "\x1B[2J"}), 1);
+  EXPECT_EQ(err_, "zeldata show: ticker \"\\x1B[2J\" is not allowed: a ticker is 1 to 8 letters, digits or "
+                  "! # $ % & ' ( ) - @ ^ _ ` { } ~, since it names the price file\n");
+  EXPECT_EQ(run({"chart", data(), "\x1B[2J", "--date", "2024-06-28", "-o", folder_ + "/x.svg"}), 1);
+  EXPECT_NE(err_.find("zeldata chart: \\x1B[2J does not load (-1)"), std::string::npos) << err_;
 }
 
 TEST_F(ZeldataTest, RemoveDeletesTheRecordAndWithPricesItsFile) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/dos_files.h"
+#include "platform/replaced_file.h"
 #include "tools/zelmsg/message_dump.h"
 #include "tools/zelmsg/message_source.h"
 #include "tools/zelmsg/message_writer.h"
@@ -27,19 +28,12 @@ bool read_text(const std::string& path, std::string& text) {
   return true;
 }
 
-// Writes under a temporary name and renames, so a failed run leaves any old
-// file whole.
-bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) return false;
-  }
-  return std::rename(temporary.c_str(), path.c_str()) == 0;
-}
-
 int compile(const std::string& source, const std::string& output, std::ostream& err) {
+  std::string special = special_file_problem(output);
+  if (!special.empty()) {
+    err << "zelmsg: " << output << " " << special << "\n";
+    return 2;
+  }
   std::string text;
   if (!read_text(source, text)) {
     err << "zelmsg: cannot read " << source << "\n";
@@ -51,8 +45,11 @@ int compile(const std::string& source, const std::string& output, std::ostream& 
     for (const std::string& e : errors) err << e << "\n";
     return 1;
   }
-  if (!write_file(output, build_message_file(messages))) {
-    err << "zelmsg: cannot write " << output << "\n";
+  // Replaced whole, so a failed run leaves any old file as it was.
+  std::vector<uint8_t> bytes = build_message_file(messages);
+  std::string error;
+  if (!replace_file(output, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, 0666, error)) {
+    err << "zelmsg: " << error << "\n";
     return 1;
   }
   return 0;

@@ -10,6 +10,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/folder_test_support.h"
+#include "platform/special_files_test_support.h"
 #include "zel_version.h"
 
 namespace {
@@ -54,6 +55,26 @@ TEST_F(ZelmsgTest, CompiledFileDumpsBack) {
   EXPECT_NE(out_.find("@message 70"), std::string::npos) << out_;
   EXPECT_NE(out_.find("second line"), std::string::npos) << out_;
   EXPECT_EQ(err_, "");
+}
+
+// The output is replaced whole, never renamed over what is not a plain
+// file: a FIFO is refused before the source is read, a character device is
+// written in place.
+TEST_F(ZelmsgTest, OutputThatIsNoPlainFile) {
+  std::string fifo = (folder_ / "FIFO.MSG").string();
+  ASSERT_TRUE(make_fifo(fifo));
+  PathIdentity before = path_identity(fifo);
+  EXPECT_EQ(run({"compile", file("one.txt", source), fifo}), 2);
+  EXPECT_EQ(err_, "zelmsg: " + fifo + " is a FIFO (a named pipe), not a file\n");
+  EXPECT_EQ(path_identity(fifo), before);
+  std::string device = (folder_ / "null").string();
+  if (!make_null_device(device)) GTEST_SKIP() << "no device node can be made here";
+  before = path_identity(device);
+  EXPECT_EQ(run({"compile", file("one.txt", source), device}), 0) << err_;
+  EXPECT_EQ(path_identity(device), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()),
+                          std::filesystem::directory_iterator{}),
+            3);
 }
 
 TEST_F(ZelmsgTest, DumpOfAFileThatIsNoMessageFileIsAnError) {
