@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -124,7 +125,7 @@ TEST_F(ZeldataReport, ExpertListsAreThePrintedOnes) {
     std::vector<PrintedEntry> expected;
     std::vector<std::string> titles;
     for (const Row& r : rows) {
-      ASSERT_EQ(r.size(), 17u);
+      ASSERT_EQ(r.size(), 19u);
       if (std::find(titles.begin(), titles.end(), r[0]) == titles.end()) titles.push_back(r[0]);
       // The exact values behind the printed ER and RSI.
       EXPECT_EQ(static_cast<int>(std::stof(r[11]) + 0.5f), std::stoi(r[5])) << r[2];
@@ -153,7 +154,7 @@ TEST_F(ZeldataReport, ActionListsAreThePrintedOnes) {
     ASSERT_FALSE(rows.empty());
     std::vector<PrintedEntry> expected;
     for (const Row& r : rows) {
-      ASSERT_EQ(r.size(), 12u);
+      ASSERT_EQ(r.size(), 14u);
       EXPECT_EQ(price_text(std::stof(r[10])), r[9]) << r[2];  // the close behind the price
       EXPECT_EQ(r[11].empty(), weighted == 0) << r[2];
       char er_text[12];
@@ -186,7 +187,7 @@ TEST_F(ZeldataReport, SignalReviewIsThePrintedOne) {
   ASSERT_FALSE(rows.empty());
   std::vector<PrintedEntry> expected;
   for (const Row& r : rows) {
-    ASSERT_EQ(r.size(), 17u);
+    ASSERT_EQ(r.size(), 19u);
     const std::string gain = r[10].empty() || r[10][0] == '-' ? r[10] : " " + r[10];
     EXPECT_EQ(price_text(std::stof(r[12])), r[6]) << r[2];
     EXPECT_EQ(price_text(std::stof(r[15])), r[9]) << r[2];
@@ -254,3 +255,39 @@ TEST_F(ZeldataReport, MissingInstallationDataFolderAndReport) {
 }
 
 }  // namespace
+
+// A market small enough that every security stands in the long lists: one
+// whole history, one short and one whose last days did not come.
+class ZeldataReportHistory : public ExprptTest {};
+
+TEST_F(ZeldataReportHistory, EveryRatedRowSaysTheHistoryBehindIt) {
+  auto rising = [](int slot) { return bar_at(20.0f + 0.05f * static_cast<float>(slot)); };
+  add_security("WHOLE", "WHOLE HISTORY");
+  write_prices("WHOLE", rising);
+  add_security("SHORT", "SHORT HISTORY");
+  write_prices("SHORT", rising, 60);
+  add_security("STALE", "STALE HISTORY");
+  write_prices("STALE", rising, 346, "", analysis_day - 7);  // five trading days behind
+  for (const char* report : {"expert", "long", "actions", "weighted", "review"}) {
+    std::ostringstream out, err;
+    ASSERT_EQ(run_zeldata({"report", report, data_folder(), "--date", "2024-06-28", "--csv"}, out, err),
+              0)
+        << err.str();
+    std::string header = out.str().substr(0, out.str().find('\n'));
+    EXPECT_TRUE(header.ends_with(",history_days,last_day")) << report << ": " << header;
+  }
+  std::ostringstream out, err;
+  ASSERT_EQ(run_zeldata({"report", "long", data_folder(), "--date", "2024-06-28", "--csv"}, out, err), 0);
+  std::map<std::string, std::pair<std::string, std::string>> history;
+  std::istringstream in(out.str());
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    Row row = csv_fields(line);
+    history[row[2]] = {row[row.size() - 2], row.back()};
+  }
+  using Facts = std::pair<std::string, std::string>;
+  EXPECT_EQ(history["WHOLE"], Facts("346", "2024-06-28"));
+  EXPECT_EQ(history["SHORT"], Facts("60", "2024-06-28"));
+  EXPECT_EQ(history["STALE"], Facts("346", "2024-06-21"));
+}

@@ -2,6 +2,9 @@
 
 #include <optional>
 
+#include "engine/history_findings.h"
+#include "engine/price_history.h"
+#include "engine/security.h"
 #include "lib/shown_text.h"
 #include "lib/sysparms.h"
 #include "tools/zel/analysis_date.h"
@@ -103,6 +106,16 @@ std::optional<SeriesFlags> parse_series(const std::string& text, std::string& er
   return flags;
 }
 
+// After a rating report: one line when rated securities had short histories
+// or were out of date, which the printed report does not show.
+void tell_history_findings(int16_t day, std::ostream& err) {
+  analysis_date = day;
+  if (open_security_list_for_reading() <= 0) return;
+  std::string line = history_findings_line(find_history_findings());
+  close_security_list();
+  if (!line.empty()) err << line << "\n";
+}
+
 int run_command(const LauncherCommand& c, const Arguments& arguments, const Launcher& launcher,
                 std::ostream& err) {
   std::string error;
@@ -156,6 +169,8 @@ int run_command(const LauncherCommand& c, const Arguments& arguments, const Laun
     err << "zel " << c.name << ": " << error << "\n";
     return exit_failed;
   }
+  bool rated = c.kind == Kind::series || (c.kind == Kind::report && c.report != Report::master);
+  if (rated && status == exit_done) tell_history_findings(date->day, err);
   return status;
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "files/blocks.h"
 #include "lib/sysparms.h"
@@ -239,6 +240,49 @@ TEST_F(Zel, TheDateOfTheCommandLineIsTheDayTheReportsShow) {
   fs::remove(folder_ / "inst" / "LPT1.PRN");
   ASSERT_EQ(zel({"weighted", "--print", "--date", "2024-05-01"}).status, 0);
   EXPECT_NE(printed().find("Weighted Action List for 05/01/24"), std::string::npos) << printed();
+}
+
+// The printed reports rate a short or stale history as any other; zel says so
+// after a rating report.
+TEST_F(Zel, AfterAReportALineNamesShortAndStaleHistories) {
+  make_demo_installation();
+  ZelRun run = zel({"expert", "--print"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The demo market lists three securities late.
+  EXPECT_NE(run.err.find("3 rated securities have short histories; `zeldata check` names them\n"),
+            std::string::npos)
+      << run.err;
+  // SYN0002 keeps its last 60 days, SYN0003 loses its last five.
+  for (auto [ticker, keep, cut] : {std::tuple{"SYN0002", 60, 0}, std::tuple{"SYN0003", 100000, 5}}) {
+    std::ostringstream out, err;
+    ASSERT_EQ(run_zeldata({"show", "inst/ZEL/DATA", ticker}, out, err), 0) << err.str();
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    size_t end = lines.size() - static_cast<size_t>(cut);
+    size_t begin = std::max<size_t>(1, end - std::min<size_t>(static_cast<size_t>(keep), end));
+    std::ofstream csv(folder_ / "cut.csv");
+    csv << lines[0] << "\n";
+    for (size_t i = begin; i < end; ++i) csv << lines[i] << "\n";
+    csv.close();
+    ASSERT_EQ(run_zeldata({"import", "inst/ZEL/DATA", (folder_ / "cut.csv").string(), "--symbol",
+                           ticker, "--replace-all"},
+                          out, err),
+              0)
+        << err.str();
+  }
+  const std::string line =
+      "4 rated securities have short histories and 1 is 5 trading days out of date; `zeldata check` "
+      "names them\n";
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"expert", "--print"}, {"series", "actions,review"}}) {
+    run = zel(words);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find(line), std::string::npos) << words[0] << ": " << run.err;
+  }
+  run = zel({"master"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("short histories"), std::string::npos) << run.err;
 }
 
 // A price file dated decades ahead (a wrong date imported on purpose) does

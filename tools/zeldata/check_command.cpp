@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/history_findings.h"
 #include "engine/price_file.h"
+#include "engine/price_history.h"
 #include "engine/security.h"
 #include "files/blocks.h"
 #include "files/change_journal.h"
@@ -17,9 +19,11 @@
 #include "files/index_search.h"
 #include "files/keyed_file.h"
 #include "files/pair_check.h"
+#include "lib/holiday_reminder.h"
 #include "lib/shown_text.h"
 #include "platform/dos_files.h"
 #include "platform/file_locks.h"
+#include "tools/zeldata/analysis_setup.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/host_files.h"
@@ -136,6 +140,31 @@ std::string price_file_problem(const char* ticker) {
            "history again without it (zeldata import --replace-all)";
   }
   return "";
+}
+
+// Short and stale rated securities: notes, not problems, so that a new
+// listing or a late download does not fail `check &&` in a scheduled run.
+// The windows are loaded for today, with the installation's holidays when
+// there is one, as the reports would load them.
+std::vector<std::string> history_notes() {
+  load_installation_holidays();
+  analysis_date = std::max<int16_t>(today_day_number(), 1);
+  HistoryFindings findings = find_history_findings();
+  std::vector<std::string> notes;
+  for (const std::string& ticker : findings.short_histories) {
+    notes.push_back(ticker + ": note: a short history: the window of its latest day is not full (the "
+                    "rules look at " + std::to_string(PriceWindow::slots) +
+                    " trading days), so its ratings rest on days without prices; import more of its "
+                    "history");
+  }
+  for (const StaleSecurity& stale : findings.stale) {
+    notes.push_back(stale.ticker + ": note: out of date: its last day " + day_text(stale.last_day) +
+                    " is " + count_of(stale.trading_days_behind, "trading day", "trading days") +
+                    " before " + day_text(findings.latest_day) +
+                    ", the latest of the rated securities, and the reports rate it on that day; "
+                    "import its new days");
+  }
+  return notes;
 }
 
 std::string rebuild_hint(const std::string& folder) { return "zeldata rebuild " + folder; }
@@ -282,6 +311,7 @@ int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     std::string problem = price_file_problem(key);
     if (!problem.empty()) problems.push_back(std::string(key) + ": " + problem);
   }
+  std::vector<std::string> notes = history_notes();
   close_security_list();
   for (const std::vector<std::string>& tickers : owners.shared_files()) {
     std::string names = some_of(tickers, [](const std::string& t) { return t; });
@@ -295,7 +325,9 @@ int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) 
   }
   // A finding may name keys and names a damaged list holds.
   for (const std::string& problem : problems) out << shown_text(problem) << "\n";
-  err << securities << " securities, " << count_of(problems.size(), "problem", "problems") << "\n";
+  for (const std::string& note : notes) out << note << "\n";
+  err << securities << " securities, " << count_of(problems.size(), "problem", "problems")
+      << (notes.empty() ? "" : ", " + count_of(notes.size(), "note", "notes")) << "\n";
   return problems.empty() ? exit_done : exit_failed;
 }
 
@@ -323,6 +355,9 @@ const Command check_command{
     "    day before last day, not shorter than its header says, last day not after\n"
     "    today;\n"
     "  securities whose tickers lead to one price file.\n"
+    "Notes, which leave the exit status as it is: rated securities with a short\n"
+    "history (the window of the latest day is not full) and rated securities\n"
+    "whose last day lies before the latest last day of the others (out of date).\n"
     "Nothing else is written.\n",
     {},
     {},

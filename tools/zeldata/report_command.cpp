@@ -93,7 +93,11 @@ const Command report_command{
     "                signal_day,signal_close,confirm_day,confirm_close,\n"
     "                current_close,gain_exact (dates YYYY-MM-DD)\n"
     "  master        list,rank,ticker,name,type,market,group,op,status,\n"
-    "                first_date (every record as stored)\n",
+    "                first_date (every record as stored)\n"
+    "Every report but master ends with history_days, the trading days with\n"
+    "prices in the security's window (the rules look at 346: fewer is a short\n"
+    "history, rated on days without prices), and last_day, the day it was rated\n"
+    "on (before the date when its prices stop earlier).\n",
     {"date"},
     {"csv"},
     2,

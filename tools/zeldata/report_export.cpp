@@ -3,7 +3,10 @@
 #include <charconv>
 #include <map>
 
+#include "engine/history_findings.h"
+#include "engine/price_history.h"
 #include "engine/security.h"
+#include "engine/security_rating.h"
 #include "exprpt/action_lists.h"
 #include "exprpt/expert_lists.h"
 #include "exprpt/expert_pages.h"
@@ -146,6 +149,45 @@ ReportTable master_list() {
   return table;
 }
 
+// The history behind each row's rating: the trading days of its window for
+// analysis_date and the day it was rated on (the latest at or before it).
+void add_history_columns(ReportTable& table) {
+  table.columns.insert(table.columns.end(), {"history_days", "last_day"});
+  std::map<std::string, WindowFacts> loaded;
+  for (Row& row : table.rows) {
+    const std::string& ticker = row[2];
+    auto found = loaded.find(ticker);
+    if (found == loaded.end()) {
+      int16_t first_day = 0, last_used_day = 0;
+      char name[price_name_size] = "";
+      WindowFacts facts;
+      if (load_price_history(ticker.c_str(), first_day, last_used_day, name) == 0)
+        facts = window_facts(price_window);
+      found = loaded.emplace(ticker, facts).first;
+    }
+    row.push_back(std::to_string(found->second.trading_days));
+    row.push_back(day_text(found->second.last_day));
+  }
+}
+
+ReportTable rated_report(ReportName report) {
+  switch (report) {
+    case ReportName::expert:
+      return expert_lists(false);
+    case ReportName::long_list:
+      return expert_lists(true);
+    case ReportName::actions:
+      return action_lists(false);
+    case ReportName::weighted:
+      return action_lists(true);
+    case ReportName::review:
+      return signal_review();
+    case ReportName::master:
+      break;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::optional<ReportName> report_named(const std::string& name) {
@@ -160,21 +202,10 @@ std::optional<ReportName> report_named(const std::string& name) {
 
 ReportTable export_report(ReportName report) {
   OpenSecurityList list;
-  switch (report) {
-    case ReportName::expert:
-      return expert_lists(false);
-    case ReportName::long_list:
-      return expert_lists(true);
-    case ReportName::actions:
-      return action_lists(false);
-    case ReportName::weighted:
-      return action_lists(true);
-    case ReportName::review:
-      return signal_review();
-    case ReportName::master:
-      return master_list();
-  }
-  return {};
+  if (report == ReportName::master) return master_list();
+  ReportTable table = rated_report(report);
+  add_history_columns(table);
+  return table;
 }
 
 void write_csv(const ReportTable& table, std::ostream& out) {

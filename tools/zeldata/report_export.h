@@ -8,19 +8,24 @@
 // (the expert ratings, the RSI and the price and volume measures before
 // they were scaled to 0 ... 100; the closes behind the price texts; the
 // weights behind the wt column; the gain before it was rounded; the dates
-// with their years).
+// with their years). Every list but the master list ends with the history
+// behind the rating: history_days, the trading days of the security's
+// window that hold prices (the rules look at 346), and last_day, the day it
+// was rated on.
 //
 //   expert, long  list,rank,ticker,op,name,er,rsi,change_20_scaled,
 //                 change_125_scaled,volume_balance_scaled,
 //                 volume_accumulation_scaled,er_exact,rsi_exact,change_20,
-//                 change_125,volume_balance,volume_accumulation
+//                 change_125,volume_balance,volume_accumulation,
+//                 history_days,last_day
 //   actions, weighted
 //                 list,rank,ticker,op,name,wt,signal,er,marker,price,close,
-//                 weight (wt and weight empty in the plain list)
+//                 weight,history_days,last_day (wt and weight empty in
+//                 the plain list)
 //   review        list,rank,ticker,signal,er,signal_date,signal_price,
 //                 confirm_date,confirm_price,current_price,gain,
 //                 signal_day,signal_close,confirm_day,confirm_close,
-//                 current_close,gain_exact
+//                 current_close,gain_exact,history_days,last_day
 //   master        list,rank,ticker,name,type,market,group,op,status,
 //                 first_date (every record, as stored)
 //

@@ -258,7 +258,43 @@ TEST_F(ZeldataTest, CheckPassesASoundFolderAndNamesEachProblem) {
             std::string::npos)
       << out_;
   EXPECT_NE(out_.find("EMPTY: the header block"), std::string::npos) << out_;
-  EXPECT_EQ(out_.find("IBM"), std::string::npos) << out_;
+  // IBM's few days are a short history, a note and no problem.
+  EXPECT_EQ(out_.find("IBM: ", out_.find("IBM: note: a short history") + 1), std::string::npos) << out_;
+}
+
+// Lines of `text` after the first `skip` header lines, less the last `cut`.
+std::string csv_rows(const std::string& text, size_t keep_from_end, size_t cut) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::string rows = lines[0] + "\n";
+  size_t end = lines.size() - cut;
+  for (size_t i = end - std::min(keep_from_end, end - 1); i < end; ++i) rows += lines[i] + "\n";
+  return rows;
+}
+
+TEST_F(ZeldataTest, CheckNotesShortAndStaleHistoriesWithoutFailing) {
+  std::filesystem::create_directory(data());
+  ASSERT_EQ(run({"demo", data(), "--securities", "4", "--end", "2024-06-28"}), 0) << err_;
+  ASSERT_EQ(run({"check", data()}), 0) << out_ << err_;
+  EXPECT_EQ(err_, "4 securities, 0 problems\n");
+  // SYN0002 listed with 60 days; SYN0003's last five days did not come.
+  ASSERT_EQ(run({"show", data(), "SYN0002"}), 0);
+  std::string short_csv = write_csv("syn0002.csv", csv_rows(out_, 60, 0));
+  ASSERT_EQ(run({"show", data(), "SYN0003"}), 0);
+  std::string stale_csv = write_csv("syn0003.csv", csv_rows(out_, 100000, 5));
+  ASSERT_EQ(run({"import", data(), short_csv, "--replace-all"}), 0) << err_;
+  ASSERT_EQ(run({"import", data(), stale_csv, "--replace-all"}), 0) << err_;
+  ASSERT_EQ(run({"check", data()}), 0) << out_ << err_;
+  EXPECT_EQ(err_, "4 securities, 0 problems, 2 notes\n");
+  EXPECT_NE(out_.find("SYN0002: note: a short history: the window of its latest day is not full"),
+            std::string::npos)
+      << out_;
+  EXPECT_NE(out_.find("SYN0003: note: out of date: its last day 2024-06-21 is 5 trading days before "
+                      "2024-06-28, the latest of the rated securities"),
+            std::string::npos)
+      << out_;
+  EXPECT_EQ(out_.find("SYN0001"), std::string::npos) << out_;
 }
 
 TEST_F(ZeldataTest, CheckFindsADamagedIndex) {
