@@ -396,6 +396,8 @@ bool commits_reach_disk = true;
 
 void set_disk_commits(bool on) { commits_reach_disk = on; }
 
+bool disk_commits() { return commits_reach_disk; }
+
 int16_t dos_commit(int16_t handle) {
   OpenFile* file = file_of(handle);
   if (!file) return dos_invalid_handle;

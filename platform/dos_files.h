@@ -83,6 +83,7 @@ int16_t dos_commit_folder(const char* dos_name);
 // turn them off: they need no safety against a power cut, and the order of
 // the writes, which is what survives a killed process, stays the same.
 void set_disk_commits(bool on);
+bool disk_commits();
 // Cuts the file to `size` bytes, or extends it with zeros; 0 or a negative
 // error.
 int16_t dos_set_size(int16_t handle, int32_t size);

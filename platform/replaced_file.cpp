@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/dos_files.h"
 
 namespace {
 
@@ -37,6 +40,116 @@ int open_temporary(const std::string& path, std::string& temporary) {
   size_t slash = path.find_last_of('/');
   temporary = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + ".zel-XXXXXX";
   return ::mkstemp(temporary.data());
+}
+
+// A new file without a name in the folder of `path` (O_TMPFILE), open for
+// writing; -1 where the file system cannot make one.
+int open_unnamed(const std::string& path) {
+  return ::open(containing_folder(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+}
+
+// Gives the unnamed file open at `descriptor` the name `name`: through the
+// descriptor itself where the process may, else through /proc. false, with
+// errno EEXIST when a file of that name exists.
+bool link_unnamed(int descriptor, const std::string& name) {
+  if (::linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+  if (errno == EEXIST) return false;
+  std::string open_file = "/proc/self/fd/" + std::to_string(descriptor);
+  return ::linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Names the unnamed file as a temporary file beside its path (the name
+// open_temporary would give it).
+bool name_unnamed(PreparedFile& file) {
+  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  size_t slash = file.path.find_last_of('/');
+  std::string prefix = (slash == std::string::npos ? "" : file.path.substr(0, slash + 1)) + ".zel-";
+  for (int tries = 0; tries < 100; ++tries) {
+    unsigned char random[6] = {};
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return false;
+    std::string name = prefix;
+    for (unsigned char byte : random) name += letters[byte % (sizeof letters - 1)];
+    if (link_unnamed(file.descriptor, name)) {
+      file.temporary = name;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// The bytes in a new temporary file beside `path`, left open in `file`:
+// unnamed when `unnamed` and the file system allows, else named.
+bool write_temporary(const std::string& path, std::string_view bytes, unsigned mode,
+                     PreparedFile& file, std::string& error, bool unnamed = false) {
+  file.path = path;
+  file.descriptor = unnamed ? open_unnamed(path) : -1;
+  if (file.descriptor < 0) file.descriptor = open_temporary(path, file.temporary);
+  if (file.descriptor < 0) {
+    error = reason("create a temporary file beside", path);
+    return false;
+  }
+  if (::fchmod(file.descriptor, mode) == 0 && write_all(file.descriptor, bytes)) return true;
+  error = reason("write", file.temporary.empty() ? path : file.temporary);
+  drop_prepared_file(file);
+  return false;
+}
+
+// Puts the unnamed file of `file` in place where no file of its name is,
+// and closes it.
+bool link_in_place(PreparedFile& file, bool& exists, std::string& error) {
+  bool linked = link_unnamed(file.descriptor, file.path);
+  if (!linked) {
+    exists = errno == EEXIST;
+    if (!exists) error = reason("create", file.path);
+  }
+  int closed = ::close(file.descriptor);
+  file.descriptor = -1;
+  if (linked && closed != 0) {
+    error = reason("write", file.path);
+    ::unlink(file.path.c_str());
+    linked = false;
+  }
+  return linked;
+}
+
+// Closes the temporary file: false, and it is gone, when a write failed late.
+bool close_temporary(PreparedFile& file, std::string& error) {
+  int closed = ::close(file.descriptor);
+  file.descriptor = -1;
+  if (closed == 0) return true;
+  error = reason("write", file.temporary);
+  ::unlink(file.temporary.c_str());
+  return false;
+}
+
+// Renames the complete temporary file over its path; what came to the path
+// meanwhile is looked at once more before the rename.
+bool rename_temporary(const PreparedFile& file, std::string& error) {
+  struct stat old {};
+  bool renamed = true;
+  if (::stat(file.path.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) {
+    error = "cannot replace " + file.path + ": it is no longer a plain file";
+    renamed = false;
+  }
+  if (renamed && std::rename(file.temporary.c_str(), file.path.c_str()) != 0) {
+    error = reason("rename " + file.temporary + " to", file.path);
+    renamed = false;
+  }
+  if (!renamed) ::unlink(file.temporary.c_str());
+  return renamed;
+}
+
+// Links the complete temporary file at its path where no file is, and
+// removes the temporary name.
+bool link_temporary(const PreparedFile& file, bool& exists, std::string& error) {
+  bool linked = ::link(file.temporary.c_str(), file.path.c_str()) == 0;
+  if (!linked) {
+    exists = errno == EEXIST;
+    if (!exists) error = reason("create", file.path);
+  }
+  ::unlink(file.temporary.c_str());
+  return linked;
 }
 
 // What a path of this mode holds that no file may replace; empty for a
@@ -101,52 +214,70 @@ bool replace_file(const std::string& path, std::string_view bytes, unsigned new_
     error = "cannot replace " + path + ": it " + kind_problem(old.st_mode);
     return false;
   }
-  std::string temporary;
-  int descriptor = open_temporary(path, temporary);
-  if (descriptor < 0) {
-    error = reason("create a temporary file beside", path);
-    return false;
-  }
   unsigned mode = exists ? old.st_mode & 07777 : new_mode & ~current_umask();
-  bool written = ::fchmod(descriptor, mode) == 0 && write_all(descriptor, bytes);
-  if (!written) error = reason("write", temporary);
-  if (::close(descriptor) != 0 && written) {
-    error = reason("write", temporary);
-    written = false;
-  }
-  // What came to the path meanwhile is looked at once more before the rename.
-  if (written && ::stat(path.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) {
-    error = "cannot replace " + path + ": it is no longer a plain file";
-    written = false;
-  }
-  if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = reason("rename " + temporary + " to", path);
-    written = false;
-  }
-  if (!written) ::unlink(temporary.c_str());
-  return written;
+  PreparedFile file;
+  return write_temporary(path, bytes, mode, file, error) && close_temporary(file, error) &&
+         rename_temporary(file, error);
 }
 
-bool create_file(const std::string& path, std::string_view bytes, unsigned new_mode, bool& exists,
-                 std::string& error) {
+bool prepare_file(const std::string& path, std::string_view bytes, unsigned new_mode,
+                  PreparedFile& file, std::string& error) {
+  struct stat old {};
+  bool exists = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  unsigned mode = exists ? old.st_mode & 07777 : new_mode & ~current_umask();
+  return write_temporary(path, bytes, mode, file, error, true);
+}
+
+void sync_prepared_files(std::vector<PreparedFile>& files, std::vector<std::string>& errors) {
+  errors.assign(files.size(), "");
+  if (!disk_commits()) return;
+  // Every file's writeback is started first, so the waits below overlap and
+  // the file system commits the new files' blocks together.
+  for (const PreparedFile& file : files) {
+    if (file.descriptor >= 0) ::sync_file_range(file.descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (files[i].descriptor >= 0 && ::fdatasync(files[i].descriptor) != 0)
+      errors[i] = reason("write to disk", files[i].temporary);
+  }
+}
+
+bool put_prepared_file(PreparedFile& file, bool replace, bool& exists, std::string& error) {
   exists = false;
-  std::string temporary;
-  int descriptor = open_temporary(path, temporary);
-  if (descriptor < 0) {
-    error = reason("create a temporary file beside", path);
-    return false;
+  bool put = false;
+  if (!file.temporary.empty()) {
+    put = close_temporary(file, error) &&
+          (replace ? rename_temporary(file, error) : link_temporary(file, exists, error));
+  } else if (!replace) {
+    put = link_in_place(file, exists, error);
+  } else if (name_unnamed(file)) {
+    put = close_temporary(file, error) && rename_temporary(file, error);
+  } else {
+    error = reason("create a temporary file beside", file.path);
   }
-  bool written = ::fchmod(descriptor, new_mode & ~current_umask()) == 0 && write_all(descriptor, bytes);
-  if (!written) error = reason("write", temporary);
-  if (::close(descriptor) != 0 && written) {
-    error = reason("write", temporary);
-    written = false;
-  }
-  if (written && ::link(temporary.c_str(), path.c_str()) != 0) {
-    exists = errno == EEXIST;
-    if (!exists) error = reason("create", path);
-    written = false;
-  }
-  ::unlink(temporary.c_str());
-  return written;
+  if (file.descriptor >= 0) ::close(file.descriptor);
+  file.descriptor = -1;
+  file.temporary.clear();
+  return put;
+}
+
+void drop_prepared_file(PreparedFile& file) {
+  if (file.descriptor >= 0) ::close(file.descriptor);
+  file.descriptor = -1;
+  if (!file.temporary.empty()) ::unlink(file.temporary.c_str());
+  file.temporary.clear();
+}
+
+bool sync_folder(const std::string& folder, std::string& error) {
+  if (!disk_commits()) return true;
+  int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  bool synced = descriptor >= 0 && ::fsync(descriptor) == 0;
+  if (!synced) error = reason("write to disk the folder", folder);
+  if (descriptor >= 0) ::close(descriptor);
+  return synced;
+}
+
+std::string containing_folder(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }

@@ -3,8 +3,10 @@
 // change whole; every exit status tells the truth.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,6 +16,8 @@
 #include "tools/zeldata/zeldata_test_support.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Ran {
   int status = -1;
@@ -143,6 +147,49 @@ TEST_F(Racing, TwoImportsIntoOnePriceFileMergeOneAfterTheOther) {
     EXPECT_EQ(out_, expected) << "T" << n;
   }
   for (const std::string& name : names_in(data())) EXPECT_NE(name.rfind(".zel-", 0), 0u) << name;
+}
+
+// Two imports of the same 300 securities, one in the other's reverse order:
+// each holds the locks of the files in its batch, so when they meet each
+// finds the next file locked by the other. Neither waits while it holds
+// locks (it puts its batch in place first), so both go through at once and
+// every file ends with both imports' days.
+TEST_F(Racing, TwoBulkImportsInOppositeOrdersNeverWaitForEachOther) {
+  constexpr int securities = 300;
+  const std::string early_days = history(0, 15), late_days = history(15, 15);
+  std::vector<std::string> early{"import", data()}, late{"import", data()};
+  fs::create_directory(folder_ + "/early");
+  fs::create_directory(folder_ + "/late");
+  fs::create_directory(folder_ + "/first");
+  for (int n = 0; n < securities; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "t%03d.csv", n);
+    early.push_back(write_csv(std::string("early/") + name, early_days));
+    late.push_back(write_csv(std::string("late/") + name, late_days));
+  }
+  // The files exist, so each import locks the ones it changes.
+  std::vector<std::string> first_day = early;
+  for (size_t i = 2; i < first_day.size(); ++i)
+    first_day[i] = write_csv("first/" + fs::path(early[i]).filename().string(), history(0, 1));
+  ASSERT_EQ(run(first_day), 0) << err_;
+  std::reverse(late.begin() + 2, late.end());
+  Ran ran[2];
+  std::thread first([&] { ran[0] = zeldata(early); }), second([&] { ran[1] = zeldata(late); });
+  first.join();
+  second.join();
+  for (const Ran& run : ran) {
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("in use"), std::string::npos) << run.output;
+  }
+  ASSERT_EQ(run({"import", data(), write_csv("all.csv", history(0, 30)), "--symbol", "ALL"}), 0) << err_;
+  ASSERT_EQ(run({"show", data(), "ALL"}), 0);
+  const std::string expected = out_;
+  for (int n = 0; n < securities; n += 37) {
+    char ticker[16];
+    std::snprintf(ticker, sizeof ticker, "T%03d", n);
+    ASSERT_EQ(run({"show", data(), ticker}), 0) << err_;
+    EXPECT_EQ(out_, expected) << ticker;
+  }
 }
 
 TEST_F(Racing, AReaderBesideAWriterNeverSeesDamage) {

@@ -34,9 +34,10 @@ bool write_all(int descriptor, const uint8_t* data, size_t size) {
 // renamed over the path while it waited. -1 with errno set when the file
 // does not open; -1 with errno EAGAIN and `holder` set when the lock could
 // not be had.
-int open_locked(const std::string& path, int flags, FileLock kind, LockHolder& holder) {
+int open_locked(const std::string& path, int flags, FileLock kind, LockHolder& holder,
+                int wait_milliseconds) {
   using Clock = std::chrono::steady_clock;
-  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(keyed_file.lock_wait);
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(wait_milliseconds);
   for (;;) {
     int descriptor = ::open(path.c_str(), flags | O_CLOEXEC);
     if (descriptor < 0) return -1;
@@ -81,12 +82,18 @@ bool read_all(int descriptor, const std::string& path, std::vector<uint8_t>& byt
   return true;
 }
 
+void (*batch_step_hook)(BatchStep) = nullptr;
+
+void step(BatchStep at) {
+  if (batch_step_hook) batch_step_hook(at);
+}
+
 }  // namespace
 
 bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error, size_t limit) {
   bytes.clear();
   LockHolder holder;
-  int descriptor = open_locked(path, O_RDONLY, FileLock::shared, holder);
+  int descriptor = open_locked(path, O_RDONLY, FileLock::shared, holder, keyed_file.lock_wait);
   if (descriptor < 0) {
     error = errno == EAGAIN ? in_use(path, holder) : reason("open", path);
     return false;
@@ -96,11 +103,27 @@ bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::s
   return read;
 }
 
-bool HostFileLock::lock(const std::string& path, std::string& error) {
+HostFileLock::HostFileLock(HostFileLock&& other) noexcept
+    : descriptor_(other.descriptor_), path_(std::move(other.path_)) {
+  other.descriptor_ = -1;
+}
+
+HostFileLock& HostFileLock::operator=(HostFileLock&& other) noexcept {
+  if (this != &other) {
+    release();
+    descriptor_ = other.descriptor_;
+    path_ = std::move(other.path_);
+    other.descriptor_ = -1;
+  }
+  return *this;
+}
+
+bool HostFileLock::lock(const std::string& path, std::string& error, int wait_milliseconds) {
   release();
   path_ = path;
   LockHolder holder;
-  descriptor_ = open_locked(path, O_RDWR, FileLock::exclusive, holder);
+  descriptor_ = open_locked(path, O_RDWR, FileLock::exclusive, holder,
+                            wait_milliseconds < 0 ? keyed_file.lock_wait : wait_milliseconds);
   if (descriptor_ >= 0 || errno == ENOENT) return true;
   error = errno == EAGAIN ? in_use(path, holder) : reason("open", path);
   return false;
@@ -139,10 +162,75 @@ bool replace_host_file(const std::string& path, const std::vector<uint8_t>& byte
                       error);
 }
 
-NewFile create_host_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned mode,
-                         std::string& error) {
-  bool exists = false;
-  if (create_file(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, mode, exists, error))
-    return NewFile::written;
-  return exists ? NewFile::exists : NewFile::failed;
+bool FileBatch::add(HostFileLock&& lock, const std::string& path, const std::vector<uint8_t>& bytes,
+                    unsigned new_mode, std::string& error) {
+  step(BatchStep::write_file);
+  PreparedFile prepared;
+  Result at_once;
+  struct stat status {};
+  bool special = ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+                 !S_ISDIR(status.st_mode);
+  if (special) {
+    if (!replace_host_file(path, bytes, new_mode, error)) return false;
+    at_once.put = Put::written;
+  } else if (!prepare_file(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, new_mode,
+                           prepared, error)) {
+    return false;
+  }
+  locks_.push_back(std::move(lock));
+  prepared_.push_back(std::move(prepared));
+  at_once_.push_back(std::move(at_once));
+  written_at_once_.push_back(special);
+  return true;
 }
+
+std::vector<FileBatch::Result> FileBatch::commit() {
+  std::vector<Result> results(size());
+  if (results.empty()) return results;
+  step(BatchStep::sync_files);
+  std::vector<std::string> unsynced;
+  sync_prepared_files(prepared_, unsynced);
+  std::vector<std::string> folders;
+  for (size_t i = 0; i < results.size(); ++i) {
+    Result& result = results[i];
+    if (written_at_once_[i]) {
+      result = at_once_[i];
+      continue;
+    }
+    if (!unsynced[i].empty()) {
+      drop_prepared_file(prepared_[i]);
+      result.error = unsynced[i];
+      continue;
+    }
+    step(BatchStep::put_file);
+    bool exists = false;
+    if (put_prepared_file(prepared_[i], locks_[i].existed(), exists, result.error)) {
+      result.put = Put::written;
+      std::string folder = containing_folder(prepared_[i].path);
+      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    } else if (exists) {
+      result.put = Put::exists;
+    }
+  }
+  for (const std::string& folder : folders) {
+    step(BatchStep::sync_folder);
+    std::string error;
+    if (sync_folder(folder, error)) continue;
+    for (size_t i = 0; i < results.size(); ++i) {
+      if (!written_at_once_[i] && results[i].put == Put::written && containing_folder(prepared_[i].path) == folder)
+        results[i].error = error;
+    }
+  }
+  drop();
+  return results;
+}
+
+void FileBatch::drop() {
+  for (PreparedFile& prepared : prepared_) drop_prepared_file(prepared);
+  locks_.clear();
+  prepared_.clear();
+  at_once_.clear();
+  written_at_once_.clear();
+}
+
+void set_batch_step_hook(void (*hook)(BatchStep)) { batch_step_hook = hook; }

@@ -8,15 +8,17 @@
 #   tools/zeldata/import_bench.sh [WORK_FOLDER] [SECURITIES] [REPS]
 #
 # WORK_FOLDER (default /tmp/zel_import_bench) is emptied first. The script
-# builds zeldata in build/bench (Release) when it is not there.
+# builds zeldata in build/bench (Release) when it is not there; ZELDATA names
+# another zeldata to time instead (a build of another commit, to compare).
+# Commits reach the disk as in normal use: the data folder's syncs are on.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 work=${1:-/tmp/zel_import_bench}
 securities=${2:-10000}
 reps=${3:-5}
-zeldata=build/bench/tools/zeldata/zeldata
-if [[ ! -x $zeldata ]]; then
+zeldata=${ZELDATA:-build/bench/tools/zeldata/zeldata}
+if [[ -z ${ZELDATA:-} && ! -x $zeldata ]]; then
   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build/bench -j8 --target zeldata >/dev/null
 fi

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <set>
+#include <streambuf>
+#include <utility>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -15,11 +18,13 @@
 #include "engine/price_file.h"
 #include "engine/security.h"
 #include "engine/trading_days.h"
+#include "files/keyed_file.h"
 #include "lib/dates.h"
 #include "lib/shown_text.h"
 #include "platform/dos_files.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/data_folder.h"
+#include "tools/zeldata/host_files.h"
 #include "tools/zeldata/iso_date.h"
 #include "tools/zeldata/list_access.h"
 #include "tools/zeldata/price_csv.h"
@@ -189,10 +194,44 @@ std::string plural(int count, const char* word) {
 
 std::string securities(int count) { return plural(count, "security", "securities"); }
 
+// Standard error as a run tells it: what is said while securities wait in
+// the batch is held back, to be told after their outcomes, in turn.
+class HeldText : public std::streambuf {
+ public:
+  explicit HeldText(std::ostream& out) : out_(out) {}
+  void hold(bool on) { holding_ = on; }
+  std::string take() { return std::exchange(held_, std::string()); }
+
+ protected:
+  int overflow(int c) override {
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    char byte = traits_type::to_char_type(c);
+    xsputn(&byte, 1);
+    return c;
+  }
+  std::streamsize xsputn(const char* text, std::streamsize size) override {
+    if (holding_) held_.append(text, static_cast<size_t>(size));
+    else out_.write(text, size);
+    return size;
+  }
+
+ private:
+  std::ostream& out_;
+  bool holding_ = false;
+  std::string held_;
+};
+
 class Importer {
  public:
-  Importer(const ImportSettings& settings, std::ostream& err) : settings_(settings), err_(err) {
+  Importer(const ImportSettings& settings, std::ostream& err)
+      : settings_(settings), held_(err), told_(&held_), err_(told_) {
     if (settings_.listed) owners_.read_list();
+  }
+
+  // Puts in place what waits in the batch and tells its outcomes (a file
+  // that another import made meanwhile waits again, merged into that one).
+  void finish() {
+    while (!pending_.empty()) commit();
   }
 
   void import_input(const Input& input, bool many) {
@@ -256,20 +295,122 @@ class Importer {
     return true;
   }
 
-  void import_security(const Input& input, const CsvSecurity& security, bool many) {
-    ++totals_.securities;
-    const std::string& ticker = security.symbol;
-    std::string error;
+  // A security whose price file waits in the batch (or that needs no
+  // write), told in turn once the batch is in place.
+  struct Pending {
+    const Input* input = nullptr;
+    CsvSecurity security;  // kept for a new file, merged instead when another import made it meanwhile
+    bool many = false;
     Outcome outcome;
-    if (!write_security(security, outcome, error)) {
-      ++totals_.failed;
-      if (outcome.written) totals_.failed_written.push_back(ticker);
-      err_ << "zeldata import: " << input.shown << ": " << ticker << ": " << error << "\n";
+    bool to_add = false;
+    SecurityRecord record{};  // what --add lists
+    int file = -1;            // its place in the batch; -1: nothing to write
+    int16_t first_day = 0, last_day = 0;
+    std::string shown;        // the price file
+    std::string told_before;  // what the run said before it, held back
+  };
+
+  void import_security(const Input& input, const CsvSecurity& security, bool many) {
+    // Two securities of one price file in a run change it one after the other.
+    if (pending_files_.count(price_file_key(security.symbol))) commit();
+    ++totals_.securities;
+    Pending entry;
+    entry.input = &input;
+    entry.many = many;
+    std::string error;
+    if (!write_security(security, entry, error)) {
+      fail(entry, security.symbol, error);
       return;
     }
-    if (!outcome.listed) totals_.unlisted.push_back(ticker);
-    (outcome.created ? totals_.created : outcome.written ? totals_.updated : totals_.unchanged) += 1;
-    report(ticker, outcome, many);
+    if (entry.file >= 0 && entry.outcome.created) entry.security = security;
+    entry.security.symbol = security.symbol;
+    entry.told_before = held_.take();
+    pending_files_.insert(price_file_key(security.symbol));
+    pending_.push_back(std::move(entry));
+    held_.hold(true);
+    if (pending_.size() >= batch_files) commit();
+  }
+
+  void fail(const Pending& entry, const std::string& ticker, const std::string& error) {
+    ++totals_.failed;
+    if (entry.outcome.written) totals_.failed_written.push_back(ticker);
+    err_ << "zeldata import: " << entry.input->shown << ": " << ticker << ": " << error << "\n";
+  }
+
+  // Puts the batch's files in place (durable together), lists what --add
+  // adds as one change of the list, and tells each security's outcome in
+  // the order of the run.
+  void commit() {
+    if (pending_.empty()) return;
+    std::vector<Pending> pending = std::move(pending_);
+    pending_.clear();
+    pending_files_.clear();
+    std::vector<FileBatch::Result> results = batch_.commit();
+    std::vector<std::string> errors(pending.size());
+    std::vector<bool> again(pending.size(), false);
+    for (size_t i = 0; i < pending.size(); ++i) {
+      Pending& entry = pending[i];
+      if (entry.file < 0) continue;
+      const FileBatch::Result& result = results[static_cast<size_t>(entry.file)];
+      if (result.put == FileBatch::Put::exists) {
+        again[i] = true;
+      } else if (result.put == FileBatch::Put::failed) {
+        errors[i] = result.error;
+        entry.outcome.written = false;
+      } else if (!result.error.empty()) {
+        errors[i] = "the price file is in place, but " + result.error;
+      }
+    }
+    list_additions(pending, errors, again);
+    held_.hold(false);
+    std::string told_after = held_.take();
+    for (size_t i = 0; i < pending.size(); ++i) {
+      const Pending& entry = pending[i];
+      err_ << entry.told_before;
+      if (again[i]) continue;
+      if (!errors[i].empty()) {
+        fail(entry, entry.security.symbol, errors[i]);
+        continue;
+      }
+      const Outcome& outcome = entry.outcome;
+      if (!outcome.listed) totals_.unlisted.push_back(entry.security.symbol);
+      (outcome.created ? totals_.created : outcome.written ? totals_.updated : totals_.unchanged) += 1;
+      report(entry);
+    }
+    err_ << told_after;
+    // Another import made the file meanwhile: the days are merged into it.
+    for (size_t i = 0; i < pending.size(); ++i) {
+      if (!again[i]) continue;
+      --totals_.securities;
+      import_security(*pending[i].input, pending[i].security, pending[i].many);
+    }
+  }
+
+  // The batch's securities that --add lists, stored as one change of the
+  // list (one journal) once their price files are in place.
+  void list_additions(std::vector<Pending>& pending, std::vector<std::string>& errors,
+                      const std::vector<bool>& again) {
+    std::vector<size_t> adding, stored;
+    for (size_t i = 0; i < pending.size(); ++i)
+      if (pending[i].to_add && errors[i].empty() && !again[i]) adding.push_back(i);
+    if (adding.empty()) return;
+    const std::string unlisted = "the price file is written, but the security is not listed: ";
+    bool begun = keyed_begin_changes();
+    for (size_t i : adding) {
+      char key[security_key_size];
+      std::snprintf(key, sizeof key, "%s", pending[i].security.symbol.c_str());
+      if (begun && security_op("S", key, pending[i].record) >= 0) stored.push_back(i);
+      else errors[i] = unlisted + refused_change_text();
+    }
+    if (begun && !keyed_end_changes()) {
+      for (size_t i : stored) errors[i] = unlisted + refused_change_text();
+      stored.clear();
+    }
+    for (size_t i : stored) {
+      owners_.add(pending[i].security.symbol);
+      pending[i].outcome.listed = true;
+      ++totals_.added_to_list;
+    }
   }
 
   // The record of `ticker` in the security list, or the one --add stores
@@ -308,7 +449,10 @@ class Importer {
            ", about a year); correct the date, or give --allow-gap to store them; nothing written";
   }
 
-  bool write_security(const CsvSecurity& security, Outcome& outcome, std::string& error) {
+  // Merges the days of `security` into its price file, whose new contents
+  // go to the batch under the file's lock; `entry` takes what is known.
+  bool write_security(const CsvSecurity& security, Pending& entry, std::string& error) {
+    Outcome& outcome = entry.outcome;
     const std::string& ticker = security.symbol;
     const std::vector<PricedDay>& days = security.days;
     std::string owner = owners_.other_owner(ticker);
@@ -339,91 +483,84 @@ class Importer {
 
     // The file changes under its exclusive lock, so two imports into one
     // file merge one after the other; a new file is put in place only where
-    // no other import made one meanwhile, and is else merged into that one.
+    // no other import made one meanwhile (commit merges into that one). While
+    // the batch holds locks, a lock is taken only when it is free: the batch
+    // is put in place first, so two imports never wait for each other.
     HostFileLock lock;
-    PriceFileContents contents;
-    for (;;) {
+    if (pending_.empty() || !lock.lock(*path, error, 0)) {
+      commit();
       if (!lock.lock(*path, error)) {
         error += "; nothing written";
         return false;
       }
-      bool short_file = false;
-      PriceFileRead old = PriceFileRead::missing;
-      std::vector<uint8_t> bytes;
-      if (lock.existed() && settings_.mode != WriteMode::replace_all) {
-        old = lock.read(bytes, error) ? parse_price_file(bytes, *path, contents, short_file, error)
-                                      : PriceFileRead::damaged;
-      }
-      if (old == PriceFileRead::damaged) {
-        error = "cannot merge: " + error + "; --replace-all rewrites the file from the CSV";
-        return false;
-      }
-      std::optional<HeldSpan> held;
-      if (old != PriceFileRead::missing) held = HeldSpan{contents.first_day, contents.last_day};
-      error = gap_problem(security, held);
-      if (!error.empty()) return false;
-      outcome.created = !lock.existed();
-      outcome.counts = MergeCounts{};
-      if (old == PriceFileRead::missing) {
-        contents.header = fresh;
-        contents.first_day = header.first_day;
-        contents.last_day = header.last_day;
-        contents.days = days;
-      } else {
-        merge_days(contents, days, settings_.mode == WriteMode::replace_days, outcome.counts);
-        // The fields this system writes come from the list; the rest of the old header stays.
-        if (outcome.listed || to_add) {
-          std::copy_n(fresh.begin(), price_last_day_offset + 2, contents.header.begin());
-        }
-      }
-      bool changed = old == PriceFileRead::missing || short_file || outcome.counts.after ||
-                     outcome.counts.before || outcome.counts.filled || outcome.counts.replaced;
-      if (changed && outcome.created) {
-        NewFile made = create_price_file(*path, contents, error);
-        if (made == NewFile::exists) continue;
-        if (made == NewFile::failed) return false;
-      } else if (changed && !write_price_file(*path, contents, error)) {
-        return false;
-      }
-      outcome.written = changed;
-      break;
     }
+    PriceFileContents contents;
+    bool short_file = false;
+    PriceFileRead old = PriceFileRead::missing;
+    std::vector<uint8_t> bytes;
+    if (lock.existed() && settings_.mode != WriteMode::replace_all) {
+      old = lock.read(bytes, error) ? parse_price_file(bytes, *path, contents, short_file, error)
+                                    : PriceFileRead::damaged;
+    }
+    if (old == PriceFileRead::damaged) {
+      error = "cannot merge: " + error + "; --replace-all rewrites the file from the CSV";
+      return false;
+    }
+    std::optional<HeldSpan> held;
+    if (old != PriceFileRead::missing) held = HeldSpan{contents.first_day, contents.last_day};
+    error = gap_problem(security, held);
+    if (!error.empty()) return false;
+    outcome.created = !lock.existed();
+    if (old == PriceFileRead::missing) {
+      contents.header = fresh;
+      contents.first_day = header.first_day;
+      contents.last_day = header.last_day;
+      contents.days = days;
+    } else {
+      merge_days(contents, days, settings_.mode == WriteMode::replace_days, outcome.counts);
+      // The fields this system writes come from the list; the rest of the old header stays.
+      if (outcome.listed || to_add) {
+        std::copy_n(fresh.begin(), price_last_day_offset + 2, contents.header.begin());
+      }
+    }
+    bool changed = old == PriceFileRead::missing || short_file || outcome.counts.after ||
+                   outcome.counts.before || outcome.counts.filled || outcome.counts.replaced;
+    if (changed) {
+      if (!add_price_file(batch_, std::move(lock), *path, contents, error)) return false;
+      entry.file = static_cast<int>(batch_.size()) - 1;
+    }
+    outcome.written = changed;
     if (to_add) {
       std::snprintf(record.first_date, sizeof record.first_date, "%s",
                     day_to_text(contents.first_day));
-      char key[security_key_size];
-      std::snprintf(key, sizeof key, "%s", ticker.c_str());
-      if (security_op("S", key, record) < 0) {
-        error =
-            "the price file is written, but the security is not listed: " + refused_change_text();
-        return false;
-      }
-      owners_.add(ticker);
-      outcome.listed = true;
-      ++totals_.added_to_list;
     }
-    first_day_ = contents.first_day;
-    last_day_ = contents.last_day;
-    shown_ = *path;
+    entry.to_add = to_add;
+    entry.record = record;
+    entry.first_day = contents.first_day;
+    entry.last_day = contents.last_day;
+    entry.shown = *path;
     return true;
   }
 
-  void report(const std::string& ticker, const Outcome& outcome, bool many) {
+  void report(const Pending& entry) {
+    const std::string& ticker = entry.security.symbol;
+    const Outcome& outcome = entry.outcome;
     const MergeCounts& c = outcome.counts;
     if (c.kept_different > 0) {
       err_ << "note: " << ticker << ": " << plural(c.kept_different, "day")
            << " the price file already held " << (c.kept_different == 1 ? "has" : "have")
            << " other values in the CSV; kept (--replace takes the CSV's)\n";
     }
-    if (many) return;
-    int weekdays = weekday_index(last_day_) - weekday_index(first_day_) + 1;
-    std::string span = std::to_string(weekdays) + " weekdays from " + day_to_iso(first_day_) + " to " +
-                       day_to_iso(last_day_);
+    if (entry.many) return;
+    const std::string& shown = entry.shown;
+    int weekdays = weekday_index(entry.last_day) - weekday_index(entry.first_day) + 1;
+    std::string span = std::to_string(weekdays) + " weekdays from " + day_to_iso(entry.first_day) +
+                       " to " + day_to_iso(entry.last_day);
     if (!outcome.written) {
-      err_ << shown_ << " is up to date: it already holds every day of the CSV (" << span << ")\n";
+      err_ << shown << " is up to date: it already holds every day of the CSV (" << span << ")\n";
     } else if (outcome.created || settings_.mode == WriteMode::replace_all ||
                c.after + c.before + c.filled + c.replaced + c.kept == 0) {
-      err_ << "wrote " << shown_ << ": " << span << "\n";
+      err_ << "wrote " << shown << ": " << span << "\n";
     } else {
       std::string changes;
       auto add = [&](int count, const std::string& text) {
@@ -434,23 +571,26 @@ class Importer {
       add(c.filled, "filled in");
       add(c.replaced, "replaced");
       add(c.kept, "already held kept");
-      err_ << "updated " << shown_ << ": " << changes << "; now " << span << "\n";
+      err_ << "updated " << shown << ": " << changes << "; now " << span << "\n";
     }
     if (!outcome.listed) {
       err_ << "note: " << ticker << " is not in the security list; the reports read only listed "
               "securities (--add lists it)\n";
     }
-    if (first_day_ == last_day_) {
+    if (entry.first_day == entry.last_day) {
       err_ << "note: a history of one day is not loaded by the reports (first day equals last day)\n";
     }
   }
 
   const ImportSettings& settings_;
+  HeldText held_;
+  std::ostream told_;
   std::ostream& err_;
   PriceFileOwners owners_;  // of the listed securities
   RunTotals totals_;
-  int16_t first_day_ = 0, last_day_ = 0;
-  std::string shown_;
+  FileBatch batch_;
+  std::vector<Pending> pending_;         // in the order of the run
+  std::set<std::string> pending_files_;  // their price files (price_file_key)
 };
 
 void write_summary(const RunTotals& totals, size_t inputs, std::ostream& err) {
@@ -507,6 +647,7 @@ int run_import(const Arguments& arguments, std::ostream&, std::ostream& err) {
       progress.update(static_cast<int>(i + 1), static_cast<int>(inputs.size()), inputs[i].shown);
       importer.import_input(inputs[i], inputs.size() > 1);
     }
+    importer.finish();
   }
   if (settings.listed) close_security_list();
   const RunTotals& totals = importer.totals();

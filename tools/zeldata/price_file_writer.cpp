@@ -104,9 +104,9 @@ bool write_price_file(const std::string& path, const PriceFileContents& contents
   return replace_host_file(path, file_image(contents), 0644, error);
 }
 
-NewFile create_price_file(const std::string& path, const PriceFileContents& contents,
-                          std::string& error) {
-  return create_host_file(path, file_image(contents), 0644, error);
+bool add_price_file(FileBatch& batch, HostFileLock&& lock, const std::string& path,
+                    const PriceFileContents& contents, std::string& error) {
+  return batch.add(std::move(lock), path, file_image(contents), 0644, error);
 }
 
 std::array<uint8_t, block_size> price_header_block(const char* symbol, const PriceHeader& header,

@@ -52,10 +52,12 @@ PriceFileRead read_price_header(const std::string& path, PriceHeader& header, st
 
 // false, with a message in `error`, when the file could not be written.
 bool write_price_file(const std::string& path, const PriceFileContents& contents, std::string& error);
-// A file that does not exist yet, put in place whole (create_host_file):
-// `exists` when a file of that name appeared meanwhile.
-NewFile create_price_file(const std::string& path, const PriceFileContents& contents,
-                          std::string& error);
+
+// The same for a file of a batch (FileBatch): put in place with the
+// others of the batch, over the file `lock` holds, or where none was only
+// while none is.
+bool add_price_file(FileBatch& batch, HostFileLock&& lock, const std::string& path,
+                    const PriceFileContents& contents, std::string& error);
 
 // A new header block: symbol, name, type and market (texts, `type` and
 // `market` may be empty) and the days of `header`.
