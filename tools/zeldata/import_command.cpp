@@ -526,7 +526,7 @@ class Importer {
     bool changed = old == PriceFileRead::missing || short_file || outcome.counts.after ||
                    outcome.counts.before || outcome.counts.filled || outcome.counts.replaced;
     if (changed) {
-      if (!add_price_file(batch_, std::move(lock), *path, contents, error)) return false;
+      if (!add_price_file(batch_, std::move(lock), *path, bytes, contents, error)) return false;
       entry.file = static_cast<int>(batch_.size()) - 1;
     }
     outcome.written = changed;
