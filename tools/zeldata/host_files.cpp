@@ -177,6 +177,7 @@ bool FileBatch::add(HostFileLock&& lock, const std::string& path, const std::vec
     return false;
   }
   entry.lock = std::move(lock);
+  descriptors_ += (entry.lock.existed() ? 1 : 0) + (entry.prepared.descriptor >= 0 ? 1 : 0);
   entries_.push_back(std::move(entry));
   return true;
 }
@@ -207,6 +208,7 @@ bool FileBatch::add_in_place(HostFileLock&& lock, const std::string& path, size_
   entry.header_offset = header_offset;
   entry.header.assign(bytes.begin() + static_cast<std::ptrdiff_t>(header_offset),
                       bytes.begin() + static_cast<std::ptrdiff_t>(header_offset + header_size));
+  ++descriptors_;
   entries_.push_back(std::move(entry));
   return true;
 }
@@ -293,6 +295,7 @@ void FileBatch::drop() {
   for (Entry& entry : entries_)
     if (!entry.in_place) drop_prepared_file(entry.prepared);
   entries_.clear();
+  descriptors_ = 0;
 }
 
 void set_batch_step_hook(void (*hook)(BatchStep)) { batch_step_hook = hook; }

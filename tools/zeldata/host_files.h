@@ -69,8 +69,10 @@ bool replace_host_file(const std::string& path, const std::vector<uint8_t>& byte
 // none, only while none is: `exists` when another process made one), syncs
 // their folders once and lets go of the locks. A process killed at any
 // point leaves each file old or new; a power cut too, once commit() is
-// done. A batch holds two descriptors a file: at most batch_files files
-// stay well within the usual limit of 1,024 open files.
+// done. A batch holds two descriptors for a new file (its lock and the
+// file) and one for a file grown in place (below): at most
+// batch_descriptors of them stay well within the usual limit of 1,024 open
+// files (256 new files, or 512 grown).
 //
 // A file that only grows at its end is changed in place instead:
 // add_in_place() writes the new bytes past what the file's header counts
@@ -78,7 +80,7 @@ bool replace_host_file(const std::string& path, const std::vector<uint8_t>& byte
 // header's few bytes that take them in (one write within one sector) and
 // syncs those. Stopped at any point, the file holds its old content (with
 // bytes past its end that nothing reads) or the new one.
-constexpr size_t batch_files = 256;
+constexpr size_t batch_descriptors = 512;
 
 class FileBatch {
  public:
@@ -110,7 +112,7 @@ class FileBatch {
                     const std::vector<uint8_t>& bytes, size_t tail, size_t header_offset,
                     size_t header_size, std::string& error);
   size_t size() const { return entries_.size(); }
-  bool full() const { return size() >= batch_files; }
+  bool full() const { return descriptors_ + 2 > batch_descriptors; }
   // Puts every file in place: one result per add(), in order. A file whose
   // data could not be written to disk is not put in place. The batch is
   // empty afterwards.
@@ -129,6 +131,7 @@ class FileBatch {
     Result result;
   };
   std::vector<Entry> entries_;
+  size_t descriptors_ = 0;  // held by the entries
 };
 
 // The steps of a batch that change the disk, in order: each file written

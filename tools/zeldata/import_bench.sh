@@ -3,7 +3,8 @@
 #   bulk    a new market from 10,000 CSV files (import DIR FOLDER --add)
 #   update  a day's update of those 10,000 securities (one new row each)
 # Each is run REPS times (default 5) and the median elapsed time is given,
-# with the ratio to the median of cp. The page cache is warm throughout.
+# with the ratio to the median of cp. The page cache is warm throughout, and
+# clean when each timed step starts.
 #
 #   tools/zeldata/import_bench.sh [WORK_FOLDER] [SECURITIES] [REPS]
 #
@@ -58,8 +59,12 @@ awk -v n="$securities" -v out="$work" -v next_day="$next_day" '
   }' "$dates" /dev/null
 
 # Elapsed seconds of one whole process; its peak memory (kB) goes to rss.txt.
+# What the steps before it left unwritten is written out first (sync, not
+# timed), so an import's own syncs do not wait for the copies made for the
+# benchmark.
 elapsed() {
   local start end
+  sync
   start=$(date +%s%N)
   /usr/bin/time -f %M -o "$work/rss.txt" "$@" >/dev/null 2>&1
   end=$(date +%s%N)

@@ -10,9 +10,9 @@
 #include <optional>
 #include <set>
 #include <streambuf>
-#include <utility>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/price_file.h"
@@ -328,7 +328,9 @@ class Importer {
     pending_files_.insert(price_file_key(security.symbol));
     pending_.push_back(std::move(entry));
     held_.hold(true);
-    if (pending_.size() >= batch_files) commit();
+    // The batch goes in place when its descriptors are all in use; securities
+    // with nothing to write wait no longer than as many of them would.
+    if (batch_.full() || pending_.size() >= batch_descriptors) commit();
   }
 
   void fail(const Pending& entry, const std::string& ticker, const std::string& error) {
