@@ -228,14 +228,18 @@ bool prepare_file(const std::string& path, std::string_view bytes, unsigned new_
   return write_temporary(path, bytes, mode, file, error, true);
 }
 
-void sync_files(const std::vector<int>& descriptors, std::vector<int>& failures) {
-  failures.assign(descriptors.size(), 0);
+void sync_prepared_files(std::vector<PreparedFile>& files, std::vector<std::string>& errors) {
+  errors.assign(files.size(), "");
   if (!disk_commits()) return;
   // Every file's writeback is started first, so the waits below overlap and
   // the file system commits the new files' blocks together.
-  for (int descriptor : descriptors) ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
-  for (size_t i = 0; i < descriptors.size(); ++i)
-    if (::fdatasync(descriptors[i]) != 0) failures[i] = errno;
+  for (const PreparedFile& file : files) {
+    if (file.descriptor >= 0) ::sync_file_range(file.descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (files[i].descriptor >= 0 && ::fdatasync(files[i].descriptor) != 0)
+      errors[i] = reason("write to disk", files[i].temporary);
+  }
 }
 
 bool put_prepared_file(PreparedFile& file, bool replace, bool& exists, std::string& error) {

@@ -38,7 +38,7 @@ bool replace_file(const std::string& path, std::string_view bytes, unsigned new_
 
 // The same steps taken apart, for many files put in place together: each
 // file's bytes go to its temporary file first, then the data of all of them
-// reaches the disk together (sync_files), then each is renamed over
+// reaches the disk together (sync_prepared_files), then each is renamed over
 // its old file or linked where there was none, and the folder is synced
 // once (sync_folder), so that a power cut leaves each file old or new, not
 // a new name without its data. Only for a path that holds a plain file or
@@ -57,11 +57,11 @@ struct PreparedFile {
 // with `error`, when it cannot be written (nothing is then left).
 bool prepare_file(const std::string& path, std::string_view bytes, unsigned new_mode,
                   PreparedFile& file, std::string& error);
-// Writes the data of the files open at `descriptors` through to the disk,
-// all writes started before the first is waited for: `failures` gets one
-// errno per file, 0 when its data reached the disk. Does nothing (all 0)
-// while the commits are off (set_disk_commits).
-void sync_files(const std::vector<int>& descriptors, std::vector<int>& failures);
+// Writes the prepared files' data through to the disk, all writes started
+// before the first is waited for. The files whose data did not all reach
+// the disk get their reason in `errors` (one entry per file, empty when it
+// did). Does nothing while the commits are off (set_disk_commits).
+void sync_prepared_files(std::vector<PreparedFile>& files, std::vector<std::string>& errors);
 // Puts the file in place: renamed over the file at its path (replace) as
 // replace_file does, or else only where no file of that name exists (a hard
 // link, then the temporary name goes, so a reader sees the whole file or

@@ -165,125 +165,59 @@ bool replace_host_file(const std::string& path, const std::vector<uint8_t>& byte
 bool FileBatch::add(HostFileLock&& lock, const std::string& path, const std::vector<uint8_t>& bytes,
                     unsigned new_mode, std::string& error) {
   step(BatchStep::write_file);
-  Entry entry;
+  PreparedFile prepared;
+  Result at_once;
   struct stat status {};
-  entry.at_once = ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
-                  !S_ISDIR(status.st_mode);
-  if (entry.at_once) {
+  bool special = ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+                 !S_ISDIR(status.st_mode);
+  if (special) {
     if (!replace_host_file(path, bytes, new_mode, error)) return false;
-    entry.result.put = Put::written;
+    at_once.put = Put::written;
   } else if (!prepare_file(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, new_mode,
-                           entry.prepared, error)) {
+                           prepared, error)) {
     return false;
   }
-  entry.lock = std::move(lock);
-  descriptors_ += (entry.lock.existed() ? 1 : 0) + (entry.prepared.descriptor >= 0 ? 1 : 0);
-  entries_.push_back(std::move(entry));
-  return true;
-}
-
-bool FileBatch::add_in_place(HostFileLock&& lock, const std::string& path, size_t old_size,
-                             const std::vector<uint8_t>& bytes, size_t tail, size_t header_offset,
-                             size_t header_size, std::string& error) {
-  step(BatchStep::write_file);
-  int descriptor = lock.descriptor();
-  const uint8_t* data = bytes.data() + tail;
-  size_t left = bytes.size() - tail;
-  for (off_t at = static_cast<off_t>(tail); left > 0;) {
-    ssize_t written = ::pwrite(descriptor, data, left, at);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      error = reason("write", path);
-      if (::ftruncate(descriptor, static_cast<off_t>(old_size)) != 0) error += " (and cannot cut it back)";
-      return false;
-    }
-    data += written;
-    at += written;
-    left -= static_cast<size_t>(written);
-  }
-  Entry entry;
-  entry.lock = std::move(lock);
-  entry.prepared.path = path;
-  entry.in_place = true;
-  entry.header_offset = header_offset;
-  entry.header.assign(bytes.begin() + static_cast<std::ptrdiff_t>(header_offset),
-                      bytes.begin() + static_cast<std::ptrdiff_t>(header_offset + header_size));
-  ++descriptors_;
-  entries_.push_back(std::move(entry));
+  locks_.push_back(std::move(lock));
+  prepared_.push_back(std::move(prepared));
+  at_once_.push_back(std::move(at_once));
+  written_at_once_.push_back(special);
   return true;
 }
 
 std::vector<FileBatch::Result> FileBatch::commit() {
   std::vector<Result> results(size());
   if (results.empty()) return results;
-  // The data of every file first: new files and the tails of grown ones.
   step(BatchStep::sync_files);
-  std::vector<int> descriptors, failures;
-  std::vector<size_t> synced;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& entry = entries_[i];
-    if (entry.at_once) continue;
-    descriptors.push_back(entry.in_place ? entry.lock.descriptor() : entry.prepared.descriptor);
-    synced.push_back(i);
-  }
-  sync_files(descriptors, failures);
-  for (size_t k = 0; k < synced.size(); ++k) {
-    if (failures[k] == 0) continue;
-    Entry& entry = entries_[synced[k]];
-    errno = failures[k];
-    results[synced[k]].error = reason("write to disk", entry.prepared.path);
-  }
-  // Then each in place, and what names them or takes them in synced.
+  std::vector<std::string> unsynced;
+  sync_prepared_files(prepared_, unsynced);
   std::vector<std::string> folders;
-  std::vector<int> headers;
-  std::vector<size_t> grown;
   for (size_t i = 0; i < results.size(); ++i) {
-    Entry& entry = entries_[i];
     Result& result = results[i];
-    if (entry.at_once) {
-      result = entry.result;
+    if (written_at_once_[i]) {
+      result = at_once_[i];
       continue;
     }
-    if (!result.error.empty()) {
-      drop_prepared_file(entry.prepared);
+    if (!unsynced[i].empty()) {
+      drop_prepared_file(prepared_[i]);
+      result.error = unsynced[i];
       continue;
     }
     step(BatchStep::put_file);
-    if (entry.in_place) {
-      ssize_t written = ::pwrite(entry.lock.descriptor(), entry.header.data(), entry.header.size(),
-                                 static_cast<off_t>(entry.header_offset));
-      if (written != static_cast<ssize_t>(entry.header.size())) {
-        result.error = reason("write", entry.prepared.path);
-        continue;
-      }
-      result.put = Put::written;
-      headers.push_back(entry.lock.descriptor());
-      grown.push_back(i);
-      continue;
-    }
     bool exists = false;
-    if (put_prepared_file(entry.prepared, entry.lock.existed(), exists, result.error)) {
+    if (put_prepared_file(prepared_[i], locks_[i].existed(), exists, result.error)) {
       result.put = Put::written;
-      std::string folder = containing_folder(entry.prepared.path);
+      std::string folder = containing_folder(prepared_[i].path);
       if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     } else if (exists) {
       result.put = Put::exists;
     }
   }
-  if (!headers.empty() || !folders.empty()) step(BatchStep::sync_folder);
-  sync_files(headers, failures);
-  for (size_t k = 0; k < grown.size(); ++k) {
-    if (failures[k] == 0) continue;
-    errno = failures[k];
-    results[grown[k]].error = reason("write to disk", entries_[grown[k]].prepared.path);
-  }
   for (const std::string& folder : folders) {
+    step(BatchStep::sync_folder);
     std::string error;
     if (sync_folder(folder, error)) continue;
     for (size_t i = 0; i < results.size(); ++i) {
-      const Entry& entry = entries_[i];
-      if (!entry.at_once && !entry.in_place && results[i].put == Put::written &&
-          containing_folder(entry.prepared.path) == folder)
+      if (!written_at_once_[i] && results[i].put == Put::written && containing_folder(prepared_[i].path) == folder)
         results[i].error = error;
     }
   }
@@ -292,10 +226,11 @@ std::vector<FileBatch::Result> FileBatch::commit() {
 }
 
 void FileBatch::drop() {
-  for (Entry& entry : entries_)
-    if (!entry.in_place) drop_prepared_file(entry.prepared);
-  entries_.clear();
-  descriptors_ = 0;
+  for (PreparedFile& prepared : prepared_) drop_prepared_file(prepared);
+  locks_.clear();
+  prepared_.clear();
+  at_once_.clear();
+  written_at_once_.clear();
 }
 
 void set_batch_step_hook(void (*hook)(BatchStep)) { batch_step_hook = hook; }

@@ -41,8 +41,6 @@ class HostFileLock {
   bool lock(const std::string& path, std::string& error, int wait_milliseconds = -1);
   void release();
   bool existed() const { return descriptor_ >= 0; }
-  // The locked file's descriptor, open for reading and writing; -1 without one.
-  int descriptor() const { return descriptor_; }
   // The locked file's bytes; false, with the reason, when they cannot be read.
   bool read(std::vector<uint8_t>& bytes, std::string& error) const;
 
@@ -66,21 +64,12 @@ bool replace_host_file(const std::string& path, const std::vector<uint8_t>& byte
 // add() writes a file's new bytes under a temporary name at once; commit()
 // makes the data of all of them reach the disk together, then puts each in
 // place (renamed over the file its lock holds, or linked where there was
-// none, only while none is: `exists` when another process made one), syncs
-// their folders once and lets go of the locks. A process killed at any
-// point leaves each file old or new; a power cut too, once commit() is
-// done. A batch holds two descriptors for a new file (its lock and the
-// file) and one for a file grown in place (below): at most
-// batch_descriptors of them stay well within the usual limit of 1,024 open
-// files (256 new files, or 512 grown).
-//
-// A file that only grows at its end is changed in place instead:
-// add_in_place() writes the new bytes past what the file's header counts
-// as its content; commit() syncs them with the others, then writes the
-// header's few bytes that take them in (one write within one sector) and
-// syncs those. Stopped at any point, the file holds its old content (with
-// bytes past its end that nothing reads) or the new one.
-constexpr size_t batch_descriptors = 512;
+// none, only while none is: `exists` when another process made one), syncs their folders once and lets go of
+// the locks. A process killed at any point leaves each file old or new; a
+// power cut too, once commit() is done. A batch holds two descriptors a
+// file: at most batch_files files stay well within the usual limit of
+// 1,024 open files.
+constexpr size_t batch_files = 256;
 
 class FileBatch {
  public:
@@ -103,16 +92,8 @@ class FileBatch {
   // as replace_host_file does, its result kept for commit().
   bool add(HostFileLock&& lock, const std::string& path, const std::vector<uint8_t>& bytes,
            unsigned new_mode, std::string& error);
-  // The file `lock` holds, of `old_size` bytes, becomes `bytes`, which
-  // differ from its old bytes only from `tail` on (past its content) and in
-  // `header_size` bytes at `header_offset` (before `tail`). false, with
-  // `error`, when the tail cannot be written (the file is then cut back to
-  // its old size).
-  bool add_in_place(HostFileLock&& lock, const std::string& path, size_t old_size,
-                    const std::vector<uint8_t>& bytes, size_t tail, size_t header_offset,
-                    size_t header_size, std::string& error);
-  size_t size() const { return entries_.size(); }
-  bool full() const { return descriptors_ + 2 > batch_descriptors; }
+  size_t size() const { return locks_.size(); }
+  bool full() const { return size() >= batch_files; }
   // Puts every file in place: one result per add(), in order. A file whose
   // data could not be written to disk is not put in place. The batch is
   // empty afterwards.
@@ -121,23 +102,15 @@ class FileBatch {
   void drop();
 
  private:
-  struct Entry {
-    HostFileLock lock;
-    PreparedFile prepared;  // a new file to put in place
-    bool at_once = false;   // written at once (not a plain file)
-    bool in_place = false;  // grown in place: `header` at `header_offset` ends the change
-    size_t header_offset = 0;
-    std::vector<uint8_t> header;
-    Result result;
-  };
-  std::vector<Entry> entries_;
-  size_t descriptors_ = 0;  // held by the entries
+  std::vector<HostFileLock> locks_;
+  std::vector<PreparedFile> prepared_;
+  std::vector<Result> at_once_;  // of the files written at once; else unused
+  std::vector<bool> written_at_once_;
 };
 
 // The steps of a batch that change the disk, in order: each file written
-// under its temporary name or its tail in place (add, add_in_place), then
-// in commit the files' data synced, each file put in place (renamed, linked
-// or its header written), the grown files and the folders synced.
+// under its temporary name (add), then in commit the files' data synced,
+// each file put in place, the folders synced.
 enum class BatchStep { write_file, sync_files, put_file, sync_folder };
 // For tests: called before every step, so that a test can end the process
 // at each in turn. nullptr: none.

@@ -328,9 +328,7 @@ class Importer {
     pending_files_.insert(price_file_key(security.symbol));
     pending_.push_back(std::move(entry));
     held_.hold(true);
-    // The batch goes in place when its descriptors are all in use; securities
-    // with nothing to write wait no longer than as many of them would.
-    if (batch_.full() || pending_.size() >= batch_descriptors) commit();
+    if (pending_.size() >= batch_files) commit();
   }
 
   void fail(const Pending& entry, const std::string& ticker, const std::string& error) {
@@ -528,7 +526,7 @@ class Importer {
     bool changed = old == PriceFileRead::missing || short_file || outcome.counts.after ||
                    outcome.counts.before || outcome.counts.filled || outcome.counts.replaced;
     if (changed) {
-      if (!add_price_file(batch_, std::move(lock), *path, bytes, contents, error)) return false;
+      if (!add_price_file(batch_, std::move(lock), *path, contents, error)) return false;
       entry.file = static_cast<int>(batch_.size()) - 1;
     }
     outcome.written = changed;

@@ -3,7 +3,6 @@
 // the C library's and kills the process when asked to); a bulk import
 // killed at each of its steps leaves each file and the list whole.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdio.h>
@@ -38,9 +37,7 @@ TEST_F(ZeldataTest, AnImportKilledAtTheRenameLeavesTheOldFile) {
   const std::string header = "Date,High,Low,Close,Volume\n";
   ASSERT_EQ(run({"import", data(), write_csv("ibm.csv", header + "2024-03-04,2,1,1.5,100\n")}), 0) << err_;
   const std::string before = bytes_of(data() + "/IBM.DAT");
-  // A day before the first: the file is rewritten (a day after the last
-  // would be added in place).
-  std::string update = write_csv("ibm.csv", header + "2024-03-01,3,2,2.5,200\n");
+  std::string update = write_csv("ibm.csv", header + "2024-03-05,3,2,2.5,200\n");
   EXPECT_EXIT(
       {
         kill_at_rename = true;
@@ -57,19 +54,18 @@ TEST_F(ZeldataTest, AnImportKilledAtTheRenameLeavesTheOldFile) {
   ASSERT_EQ(run({"import", data(), update}), 0) << err_;
   ASSERT_EQ(run({"show", data(), "IBM"}), 0);
   EXPECT_EQ(out_,
-            "day,date,high,low,close,volume\n16132,2024-03-01,3.00,2.00,2.50,200\n"
-            "16135,2024-03-04,2.00,1.00,1.50,100\n");
+            "day,date,high,low,close,volume\n16135,2024-03-04,2.00,1.00,1.50,100\n"
+            "16136,2024-03-05,3.00,2.00,2.50,200\n");
 }
 
 }  // namespace
 
-// A bulk import that adds a day to a listed security (in place) and adds
-// two new ones, killed at each of its steps in turn (each new file written
-// unnamed and the day past the old end, the files synced, each put in place
-// or its header written, the folder synced, then each step of the list's
-// one change): each price file then shows its old or its new days, the
-// list is as before or after the run, check finds nothing wrong, and the
-// same import run again ends byte for byte as the whole run does.
+// A bulk import that updates a listed security and adds two new ones, killed
+// at each of its steps in turn (each file written under its temporary name,
+// the files synced, each put in place, the folder synced, then each step of
+// the list's one change): each price file is then old or new, the list as
+// before or after the run, check finds nothing wrong, and the same import
+// run again ends as the whole run does.
 namespace {
 
 int kill_at = -1;
@@ -125,13 +121,7 @@ TEST_F(ZeldataTest, ABulkImportKilledAtEachStepLeavesEachFileOldOrNewAndTheListB
       bytes.push_back(fs::exists(data() + "/" + file) ? bytes_of(data() + "/" + file) : "none");
     return bytes;
   };
-  auto shown = [&] {
-    std::vector<std::string> days;
-    for (const char* ticker : {"AAA", "BBB", "CCC"})
-      days.push_back(run({"show", data(), ticker}) == 0 ? out_ : "none");
-    return days;
-  };
-  const std::vector<std::string> old_days = shown();
+  const std::vector<std::string> old_files = contents();
   const std::string old_list = listed();
 
   count_steps();
@@ -139,7 +129,6 @@ TEST_F(ZeldataTest, ABulkImportKilledAtEachStepLeavesEachFileOldOrNewAndTheListB
   stop_counting();
   const int steps = steps_taken;
   const std::vector<std::string> new_files = contents();
-  const std::vector<std::string> new_days = shown();
   const std::string new_list = listed();
   // The files durable together before any is put in place, the folder
   // synced once, and the two additions one change of the list.
@@ -161,9 +150,9 @@ TEST_F(ZeldataTest, ABulkImportKilledAtEachStepLeavesEachFileOldOrNewAndTheListB
           std::exit(0);
         },
         ::testing::KilledBySignal(SIGKILL), "");
-    std::vector<std::string> now = shown();
+    std::vector<std::string> now = contents();
     for (size_t i = 0; i < now.size(); ++i)
-      EXPECT_TRUE(now[i] == old_days[i] || now[i] == new_days[i]) << files[i] << ": " << now[i];
+      EXPECT_TRUE(now[i] == old_files[i] || now[i] == new_files[i]) << files[i];
     std::string list = listed();  // opening the list rolls back what was cut short
     EXPECT_TRUE(list == old_list || list == new_list) << list;
     EXPECT_EQ(run({"check", data()}), 0) << out_ << err_;
@@ -172,39 +161,6 @@ TEST_F(ZeldataTest, ABulkImportKilledAtEachStepLeavesEachFileOldOrNewAndTheListB
     EXPECT_EQ(listed(), new_list);
   }
   kill_at = -1;
-}
-
-}  // namespace
-
-namespace {
-
-// A day after the last is written in place (the file keeps its inode), and
-// the file is then byte for byte what importing the whole history makes; a
-// day before the first rewrites the file.
-TEST_F(ZeldataTest, ADayAtTheEndIsAddedInPlaceAsTheWholeFileWouldBeWritten) {
-  make_list();
-  const std::string header = "Date,High,Low,Close,Volume\n";
-  const std::string first = "2024-03-04,2,1,1.5,100\n2024-03-05,3,2,2.5,200\n";
-  const std::string next = "2024-03-06,4,3,3.5,300\n";
-  ASSERT_EQ(run({"import", data(), write_csv("ibm.csv", header + first), "--add"}), 0) << err_;
-  ASSERT_EQ(run({"import", data(), write_csv("whole.csv", header + first + next), "--symbol", "WHOLE",
-                 "--add", "--name", "IBM"}),
-            0)
-      << err_;
-  const std::string path = data() + "/IBM.DAT";
-  struct stat before {};
-  ASSERT_EQ(::stat(path.c_str(), &before), 0);
-  ASSERT_EQ(run({"import", data(), write_csv("ibm.csv", header + next)}), 0) << err_;
-  struct stat after {};
-  ASSERT_EQ(::stat(path.c_str(), &after), 0);
-  EXPECT_EQ(after.st_ino, before.st_ino);
-  // The same bytes as the file written whole, but for the ticker in the header.
-  std::string grown = bytes_of(path), whole = bytes_of(data() + "/WHOLE.DAT");
-  ASSERT_EQ(grown.size(), whole.size());
-  EXPECT_EQ(grown.substr(8), whole.substr(8));
-  ASSERT_EQ(run({"import", data(), write_csv("ibm.csv", header + "2024-03-01,1,1,1,1\n")}), 0) << err_;
-  ASSERT_EQ(::stat(path.c_str(), &after), 0);
-  EXPECT_NE(after.st_ino, before.st_ino);
 }
 
 }  // namespace

@@ -49,27 +49,6 @@ PriceFileRead read_header_bytes(const std::string& path, std::vector<uint8_t>& b
   return has_header_block(path, bytes, error);
 }
 
-// Whether `image` is `old` with days added after its last day: the header
-// the same but for the last day, every byte up to the end of the old last
-// record the same, and `old` no longer than `image`. `tail`: the first byte
-// from which they differ past that record.
-bool grows_at_end(const std::vector<uint8_t>& old, const std::vector<uint8_t>& image, size_t& tail) {
-  if (old.size() < block_size || old.size() % block_size != 0 || image.size() < old.size()) return false;
-  for (size_t i = 0; i < block_size; ++i) {
-    bool last_day = i == price_last_day_offset || i == price_last_day_offset + 1;
-    if (!last_day && old[i] != image[i]) return false;
-  }
-  PriceHeader header;
-  decode_price_header(old.data(), header);
-  if (header.first_day > header.last_day) return false;
-  RecordPlace last = day_record_place(header.first_day, header.last_day);
-  size_t content_end = static_cast<size_t>(last.block - 1) * block_size +
-                       static_cast<size_t>(last.offset) + day_record_size;
-  tail = block_size;
-  while (tail < old.size() && old[tail] == image[tail]) ++tail;
-  return tail >= content_end && tail < image.size();
-}
-
 }  // namespace
 
 bool holds_prices(const DayRecord& record) {
@@ -126,15 +105,8 @@ bool write_price_file(const std::string& path, const PriceFileContents& contents
 }
 
 bool add_price_file(FileBatch& batch, HostFileLock&& lock, const std::string& path,
-                    const std::vector<uint8_t>& old, const PriceFileContents& contents,
-                    std::string& error) {
-  std::vector<uint8_t> image = file_image(contents);
-  size_t tail = 0;
-  if (lock.existed() && grows_at_end(old, image, tail)) {
-    return batch.add_in_place(std::move(lock), path, old.size(), image, tail, price_last_day_offset, 2,
-                              error);
-  }
-  return batch.add(std::move(lock), path, image, 0644, error);
+                    const PriceFileContents& contents, std::string& error) {
+  return batch.add(std::move(lock), path, file_image(contents), 0644, error);
 }
 
 std::array<uint8_t, block_size> price_header_block(const char* symbol, const PriceHeader& header,

@@ -55,13 +55,9 @@ bool write_price_file(const std::string& path, const PriceFileContents& contents
 
 // The same for a file of a batch (FileBatch): put in place with the
 // others of the batch, over the file `lock` holds, or where none was only
-// while none is. `old` holds the bytes of the file `lock` holds (empty
-// when there is none or they were not read): when the new file is the old
-// one with days added at its end, the days are written past the old end and
-// the header's last day then takes them in, in place.
+// while none is.
 bool add_price_file(FileBatch& batch, HostFileLock&& lock, const std::string& path,
-                    const std::vector<uint8_t>& old, const PriceFileContents& contents,
-                    std::string& error);
+                    const PriceFileContents& contents, std::string& error);
 
 // A new header block: symbol, name, type and market (texts, `type` and
 // `market` may be empty) and the days of `header`.
