@@ -225,7 +225,11 @@ int run_calibrate(const Arguments& arguments, std::ostream& out, std::ostream& e
     run = run_calibration(securities, settings, choices.jobs,
                           [&](int done, const std::string& ticker) { progress.update(done, total, ticker); });
   }
-  for (const std::string& unread : run.unread) err << "note: " << unread << "; no events\n";
+  constexpr size_t named_unread = 10;
+  for (size_t i = 0; i < run.unread.size() && i < named_unread; ++i)
+    err << "note: " << run.unread[i] << "; no events\n";
+  if (run.unread.size() > named_unread)
+    err << "note: and " << run.unread.size() - named_unread << " more price files that do not read\n";
   if (run.figures.events == 0) {
     err << "zeldata calibrate: no events from " << day_to_iso(settings.from) << " to "
         << day_to_iso(settings.to)

@@ -99,6 +99,13 @@ SecurityEvents security_events(const TradingHistory& history, const CalibrationS
   return result;
 }
 
+CalibrationTally::DayCounts& CalibrationTally::DayPages::at(int day_index) {
+  const size_t page = static_cast<size_t>(day_index / page_days);
+  if (page >= pages_.size()) pages_.resize(page + 1);
+  if (!pages_[page]) pages_[page] = std::make_unique<std::array<DayCounts, page_days>>();
+  return (*pages_[page])[static_cast<size_t>(day_index % page_days)];
+}
+
 CalibrationTally::CalibrationTally(const CalibrationSettings& settings)
     : settings_(settings),
       period_days_(std::max(0, weekdays_from(settings.from, settings.to) + 1)),
@@ -109,13 +116,12 @@ CalibrationTally::CalibrationTally(const CalibrationSettings& settings)
 
 void CalibrationTally::count(Horizon& horizon, Cell& cell, int day_index, bool up, bool down,
                              double up_value, double down_value, double r) {
-  if (cell.by_day.empty()) cell.by_day.resize(static_cast<size_t>(period_days_));
   for (Counts* counts : {&cell.total, &cell.security}) {
     ++counts->n;
     counts->up += up;
     counts->down += down;
   }
-  DayCounts& of_day = cell.by_day[static_cast<size_t>(day_index)];
+  DayCounts& of_day = cell.by_day.at(day_index);
   ++of_day.n;
   of_day.up += up;
   of_day.down += down;
@@ -184,7 +190,7 @@ CalibrationCell CalibrationTally::cell_figures(const Cell& cell, const std::stri
   figures.name = name;
   figures.n = cell.total.n;
   figures.securities = cell.securities;
-  for (const DayCounts& day : cell.by_day) figures.days += day.n > 0;
+  cell.by_day.each([&](const DayCounts&) { ++figures.days; });
   if (figures.n == 0) return figures;
   const double n = static_cast<double>(figures.n);
   const double hits = static_cast<double>(up_side ? cell.total.up : cell.total.down);
@@ -196,11 +202,10 @@ CalibrationCell CalibrationTally::cell_figures(const Cell& cell, const std::stri
   const bool enough_groups = figures.days >= 2 && figures.securities >= 2;
   if (enough_groups) {
     double day_squares = 0;
-    for (const DayCounts& day : cell.by_day) {
-      if (day.n == 0) continue;
+    cell.by_day.each([&](const DayCounts& day) {
       const double deviation = static_cast<double>(up_side ? day.up : day.down) - day.n * p;
       day_squares += deviation * deviation;
-    }
+    });
     const double v_day = grouped_variance(figures.days, day_squares, n);
     const double v_security = grouped_variance(
         figures.securities,

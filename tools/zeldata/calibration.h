@@ -36,6 +36,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,9 +142,27 @@ class CalibrationTally {
   struct DayCounts {
     int32_t n = 0, up = 0, down = 0;
   };
+  // The counts by weekday of the period, in pages made when a day of theirs
+  // first has an event, so memory follows the days with events, not the
+  // length of the period.
+  class DayPages {
+   public:
+    DayCounts& at(int day_index);
+    template <class Visit>
+    void each(Visit visit) const {  // the days with an event, in order
+      for (const auto& page : pages_)
+        if (page)
+          for (const DayCounts& day : *page)
+            if (day.n > 0) visit(day);
+    }
+
+   private:
+    static constexpr int page_days = 256;
+    std::vector<std::unique_ptr<std::array<DayCounts, page_days>>> pages_;
+  };
   struct Cell {
     Counts total;
-    std::vector<DayCounts> by_day;
+    DayPages by_day;
     Counts security;  // of the security being added
     int securities = 0;
     int64_t n_squares = 0, up_squares = 0, down_squares = 0, up_by_n = 0, down_by_n = 0;

@@ -390,6 +390,11 @@ TEST_F(CalibrateTest, DefaultPeriod) {
   const std::string whole = out_;
   ASSERT_EQ(calibrate({"--horizons", "5", "--from", "2023-02-28", "--to", "2024-02-29"}), 0);
   EXPECT_EQ(out_, whole);
+  // A price file that is gone is named; the others are counted.
+  fs::remove(data() + "/SYN0001.DAT");
+  ASSERT_EQ(calibrate({"--horizons", "5"}), 0) << err_;
+  EXPECT_NE(err_.find("note: SYN0001: "), std::string::npos) << err_;
+  EXPECT_NE(out_, whole);
 }
 
 // Bad command lines exit 2, a calibration with nothing to count 1, and
