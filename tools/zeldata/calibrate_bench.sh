@@ -53,7 +53,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 events=$("$zeldata" calibrate market --jobs 8 | head -n 1 | sed -n 's/.*), \([0-9]*\) events.*/\1/p')
 per_security=$(ZEL_BENCH_MARKET=$work/market "$pipeline" --benchmark_filter='^indicators_and_rules$' \
   --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
-  awk -F, '/_median"?,/ { print $3 / 1000 }')  # microseconds (the benchmark reports ns)
+  awk -F, '/_median"?,/ { print $3 / ($5 ~ /ns/ ? 1000 : 1) }')  # microseconds
 
 echo "$securities securities, $events events; medians of $reps runs; $(nproc) processors"
 echo "indicators and rules of one security (pipeline benchmark): $per_security us"
