@@ -39,5 +39,11 @@ expect _zeldata "market" zeldata check m
 expect _zeldata "market" zeldata holidays --installation m
 expect _zeldata "" zeldata demo market --end ""
 expect _zeldata "--allow-future --allow-gap" zeldata import market --allow-
+expect _zeldata "calibrate" zeldata ca
+expect _zeldata "--from --to --horizons --threshold --csv --chart --jobs --help" zeldata calibrate market --
+expect _zeldata "" zeldata calibrate market --horizons ""
+expect _zeldata "" zeldata calibrate market --jobs ""
+expect _zeldata "market" zeldata calibrate market --chart m
+expect _zeldata "--securities --years --end --seed --random-walk --help" zeldata demo market --
 ((failures == 0)) && echo "completions: every case offered what it should"
 exit $((failures > 0))

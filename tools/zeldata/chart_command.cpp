@@ -14,17 +14,6 @@
 
 namespace {
 
-bool ends_with(const std::string& text, const char* lower_end) {
-  std::string end = lower_end;
-  if (text.size() < end.size()) return false;
-  for (size_t i = 0; i < end.size(); ++i) {
-    char c = text[text.size() - end.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != end[i]) return false;
-  }
-  return true;
-}
-
 int run_chart(const Arguments& arguments, std::ostream&, std::ostream& err) {
   auto date = arguments.options.find("date");
   int16_t day = 0;
@@ -34,9 +23,7 @@ int run_chart(const Arguments& arguments, std::ostream&, std::ostream& err) {
   }
   auto output = arguments.options.find("o");
   ChartFormat format = ChartFormat::svg;
-  if (output != arguments.options.end() && ends_with(output->second, ".png")) {
-    format = ChartFormat::png;
-  } else if (output == arguments.options.end() || !ends_with(output->second, ".svg")) {
+  if (output == arguments.options.end() || !format_of_file(output->second, format)) {
     err << "zeldata chart: -o FILE.svg or -o FILE.png is required\n";
     return exit_usage;
   }

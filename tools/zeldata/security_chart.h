@@ -18,16 +18,12 @@
 
 #include <string>
 
+#include "tools/zeldata/chart_canvas.h"
 #include "tools/zeldata/chart_data.h"
-
-enum class ChartFormat { svg, png };
 
 constexpr int chart_width = 1200;
 constexpr int chart_height = 800;
 
-struct ChartColour {
-  double red, green, blue;
-};
 constexpr ChartColour close_colour{0.0, 0.30, 0.70};
 constexpr ChartColour up_mark_colour{0.10, 0.60, 0.31};
 constexpr ChartColour down_mark_colour{0.84, 0.19, 0.15};
