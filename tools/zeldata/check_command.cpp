@@ -24,6 +24,8 @@
 #include "tools/zeldata/iso_date.h"
 #include "tools/zeldata/list_access.h"
 #include "tools/zeldata/price_file_owners.h"
+#include "tools/zeldata/price_file_writer.h"
+#include "tools/zeldata/volume_scales_file.h"
 
 namespace {
 
@@ -115,6 +117,31 @@ std::string price_file_problem(const char* ticker) {
   return "";
 }
 
+// Whether the ticker's price file holds a volume on any day.
+bool holds_volumes(const char* ticker) {
+  char name[price_file_name_size];
+  if (!price_file_name(data_file("").c_str(), ticker, name)) return false;
+  std::optional<std::string> path = host_path(name);
+  PriceFileContents contents;
+  bool short_file = false;
+  std::string error;
+  if (!path || read_price_file(*path, contents, short_file, error) != PriceFileRead::read) return false;
+  return std::any_of(contents.days.begin(), contents.days.end(), [](const PricedDay& day) {
+    return holds_prices(day.record) && day.record.volume > 0;
+  });
+}
+
+std::string unscaled_text(const std::vector<std::string>& tickers, const std::string& folder) {
+  return some_of(tickers, [](const std::string& t) { return t; }) +
+         (tickers.size() == 1 ? ": its price file holds" : ": their price files hold") +
+         " volumes, but no volume scale is kept for " + (tickers.size() == 1 ? "it" : "them") + " in " +
+         volume_scales_name +
+         " (files written by another program, or before zeldata kept scales); the reports and show read "
+         "those volumes as shares. The next import of " +
+         (tickers.size() == 1 ? "it" : "each") + " into " + folder +
+         " keeps scale 1, or, with --volume-divisor N, takes the file's volumes as divided by N and keeps N";
+}
+
 std::string rebuild_hint(const std::string& folder) { return "zeldata rebuild " + folder; }
 
 std::string lost_index(const std::string& state, int records, const std::string& folder) {
@@ -204,6 +231,11 @@ int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) 
       problems.push_back("SECLIST.IDX: " + problem + " (" + rebuild_hint(folder) +
                          " makes a new index from the records)");
   }
+  VolumeScaleEntries scales;
+  std::string scales_error;
+  bool scales_read = read_volume_scales(scales, scales_error);
+  if (!scales_read) problems.push_back(scales_error);
+  std::vector<std::string> unscaled;
   int securities = 0;
   PriceFileOwners owners;
   char key[security_key_size] = "";
@@ -214,8 +246,10 @@ int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     owners.add(key);
     std::string problem = price_file_problem(key);
     if (!problem.empty()) problems.push_back(std::string(key) + ": " + problem);
+    else if (!scales.empty() && !find_volume_scale(scales, key) && holds_volumes(key)) unscaled.push_back(key);
   }
   close_security_list();
+  if (!unscaled.empty()) problems.push_back(unscaled_text(unscaled, folder));
   for (const std::vector<std::string>& tickers : owners.shared_files()) {
     std::string names = some_of(tickers, [](const std::string& t) { return t; });
     problems.push_back(
@@ -247,6 +281,8 @@ const Command check_command{
     "    and index entries past the end of SECLIST.DAT;\n"
     "  every security's price file: present, header readable, first day before\n"
     "    last day, not shorter than its header says;\n"
+    "  VOLSCALE.ZEL readable, and a volume scale kept for every price file that\n"
+    "    holds volumes when it keeps any;\n"
     "  securities whose tickers lead to one price file.\n"
     "Nothing else is written.\n",
     {},

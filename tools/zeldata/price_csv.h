@@ -13,7 +13,8 @@
 // date twice is an error. Rows with a missing value (price_numbers.h) are
 // skipped and counted. Dates are in one of the forms of date_formats.h,
 // found from the file unless the options name one; weekends are refused.
-// Volumes are divided by the volume divisor, rounded, to fit 24 bits.
+// Volumes are read in shares, as large as they come; the import divides
+// them by the security's volume scale (volume_scale.h).
 // Every error names its line and, for a value, its column, and says what
 // would mend it.
 #pragma once
@@ -28,7 +29,6 @@
 #include "tools/zeldata/price_file_writer.h"
 
 struct CsvOptions {
-  uint64_t volume_divisor = 1;  // requires: >= 1
   std::optional<DateFormat> date_format;
   bool adjusted = false;
   bool decimal_comma = false;
@@ -36,7 +36,8 @@ struct CsvOptions {
 
 struct CsvSecurity {
   std::string symbol;           // from the Symbol column; empty when there is none
-  std::vector<PricedDay> days;  // ascending
+  std::vector<PricedDay> days;  // ascending, their volumes 0 until a scale is applied
+  std::vector<uint64_t> shares;  // each day's volume in shares
 };
 
 struct PriceCsv {
