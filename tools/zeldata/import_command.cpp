@@ -251,13 +251,18 @@ class Importer {
   const RunTotals& totals() const { return totals_; }
 
   // The changes of scale this run made, said in the short form once their
-  // price files are in place; false, with a message, when VOLSCALE.ZEL
-  // cannot be written (the entries still tell the scales).
+  // price files are in place, and scale 1 kept for the files without a
+  // scale that it wrote (unless another run has kept one meanwhile); false,
+  // with a message, when VOLSCALE.ZEL cannot be written (the entries it
+  // holds still tell the scales).
   bool finish() {
-    if (pending_.empty()) return true;
+    if (pending_.empty() && unscaled_.empty()) return true;
     std::string error;
     bool done = change_volume_scales(
         [&](VolumeScaleEntries& entries) {
+          for (const std::string& ticker : unscaled_) {
+            if (!find_volume_scale(entries, ticker)) set_volume_scale(entries, VolumeScaleEntry{ticker, 1});
+          }
           for (VolumeScaleEntry wanted : pending_) {
             const VolumeScaleEntry* now = find_volume_scale(entries, wanted.ticker);
             if (!now || !now->pending || now->hash != wanted.hash || now->scale != wanted.scale) continue;
@@ -522,6 +527,13 @@ class Importer {
     const VolumeScaleEntry* entry = find_volume_scale(scales_.entries(), ticker);
     previous = entry ? *entry : VolumeScaleEntry{};
     if (!step.pending && entry && !entry->pending && entry->scale == step.scale) return true;
+    // A file without a kept scale is read at scale 1: its entry can wait for
+    // the end of the run, which writes those of all such files at once.
+    if (!step.pending && !entry && step.scale == 1) {
+      unscaled_.push_back(ticker);
+      wanted.ticker.clear();  // nothing written
+      return true;
+    }
     bool kept = change_volume_scales(
         [&](VolumeScaleEntries& entries) {
           const VolumeScaleEntry* now = find_volume_scale(entries, ticker);
@@ -537,6 +549,7 @@ class Importer {
 
   // The entry as it was before keep_scale, where the entry is still `wanted`.
   bool restore_scale(const VolumeScaleEntry& wanted, const VolumeScaleEntry& previous, std::string& error) {
+    if (wanted.ticker.empty()) return true;
     bool restored = change_volume_scales(
         [&](VolumeScaleEntries& entries) {
           const VolumeScaleEntry* now = find_volume_scale(entries, wanted.ticker);
@@ -594,6 +607,7 @@ class Importer {
   PriceFileOwners owners_;  // of the listed securities
   CachedVolumeScales scales_;
   std::vector<VolumeScaleEntry> pending_;  // changes of scale whose price files are in place
+  std::vector<std::string> unscaled_;      // files written at scale 1 without an entry
   RunTotals totals_;
   int16_t first_day_ = 0, last_day_ = 0;
   std::string shown_;
@@ -673,10 +687,15 @@ const Command import_command{
     "YYYY-MM-DD, MM/DD/YYYY, DD/MM/YYYY, DD.MM.YYYY or YYYYMMDD, found from the\n"
     "file; rows may come in any order, weekdays only, each date once. Prices may\n"
     "carry a currency sign and thousands separators ($1,234.50) and run from 0 to\n"
-    "32767.9999; volumes are whole shares (12.5M and 3K are read) and must fit 24\n"
-    "bits (16777215) after division. Rows with an empty, null or N/A value are\n"
-    "skipped with a warning; a byte-order mark is skipped; commas, semicolons or\n"
-    "tabs separate the fields.\n"
+    "32767.9999; volumes are whole shares (12.5M and 3K are read). Rows with an\n"
+    "empty, null or N/A value are skipped with a warning; a byte-order mark is\n"
+    "skipped; commas, semicolons or tabs separate the fields.\n"
+    "\n"
+    "A price file holds volumes up to 16777215: each security's volumes are\n"
+    "stored divided by its volume scale, rounded. The first import chooses the\n"
+    "smallest power of ten that leaves the largest volume at most a quarter of\n"
+    "that; VOLSCALE.ZEL keeps it, and later imports divide by it. A later day\n"
+    "that does not fit rewrites the file at a larger scale, with a note.\n"
     "\n"
     "An existing price file is updated: days after its last day (or before its\n"
     "first) are added, and days it already holds are kept. Weekdays without a row\n"
@@ -695,7 +714,9 @@ const Command import_command{
     "--adjusted          take the close from Adj Close and scale the high and the\n"
     "                    low by the same factor\n"
     "--decimal-comma     numbers are written 1.234,50\n"
-    "--volume-divisor N  divide every volume by N, rounded (default 1)\n",
+    "--volume-divisor N  store the volumes at scale N (rewriting a file kept at\n"
+    "                    another); for a file without a kept scale: its\n"
+    "                    volumes are stored at N already\n",
     {"volume-divisor", "date-format", "symbol", "name", "type", "market", "group"},
     {"replace", "replace-all", "add", "adjusted", "decimal-comma"},
     2,
