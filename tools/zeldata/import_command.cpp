@@ -258,7 +258,7 @@ class Importer {
   bool finish() {
     if (pending_.empty() && unscaled_.empty()) return true;
     std::string error;
-    bool done = change_volume_scales(
+    bool done = scales_.change(
         [&](VolumeScaleEntries& entries) {
           for (const std::string& ticker : unscaled_) {
             if (!find_volume_scale(entries, ticker)) set_volume_scale(entries, VolumeScaleEntry{ticker, 1});
@@ -534,7 +534,7 @@ class Importer {
       wanted.ticker.clear();  // nothing written
       return true;
     }
-    bool kept = change_volume_scales(
+    bool kept = scales_.change(
         [&](VolumeScaleEntries& entries) {
           const VolumeScaleEntry* now = find_volume_scale(entries, ticker);
           previous = now ? *now : VolumeScaleEntry{};
@@ -542,7 +542,6 @@ class Importer {
           return true;
         },
         error);
-    scales_.forget();
     if (!kept) error = "cannot keep the volume scale: " + error + "; nothing written";
     return kept;
   }
@@ -550,7 +549,7 @@ class Importer {
   // The entry as it was before keep_scale, where the entry is still `wanted`.
   bool restore_scale(const VolumeScaleEntry& wanted, const VolumeScaleEntry& previous, std::string& error) {
     if (wanted.ticker.empty()) return true;
-    bool restored = change_volume_scales(
+    bool restored = scales_.change(
         [&](VolumeScaleEntries& entries) {
           const VolumeScaleEntry* now = find_volume_scale(entries, wanted.ticker);
           if (!now || now->scale != wanted.scale || now->pending != wanted.pending || now->hash != wanted.hash)
@@ -560,7 +559,6 @@ class Importer {
           return true;
         },
         error);
-    scales_.forget();
     if (!restored) error = "cannot keep the volume scale: " + error + "; nothing written";
     return restored;
   }

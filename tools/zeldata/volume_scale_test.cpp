@@ -272,4 +272,25 @@ TEST_F(VolumeScaleTest, CheckNamesAPriceFileWithVolumesButNoKeptScale) {
   EXPECT_EQ(run({"show", data(), "KO"}), 1);
 }
 
+TEST_F(VolumeScaleTest, AScalesFileOfAnotherFormIsRefusedNotGuessed) {
+  make_list();
+  ASSERT_EQ(run({"import", data(), write_csv("ko.csv", history(0, 20, 12000000))}), 0) << err_;
+  const std::string kept = scales();
+  ASSERT_EQ(kept, "KO 10\n");
+  for (const char* text : {"KO ten\n", "KO 0\n", "KO 10", "KO  10\n", "KO 10 0\n", "KO 10 0 12345\n",
+                           "KO 10 0 00000000000000zz\n", "K/O 10\n", "KO 10\r\n"}) {
+    SCOPED_TRACE(text);
+    std::ofstream(data() + "/VOLSCALE.ZEL", std::ios::binary | std::ios::trunc) << text;
+    EXPECT_EQ(run({"show", data(), "KO"}), 1);
+    EXPECT_NE(err_.find("VOLSCALE.ZEL, line 1: not a line of volume scales"), std::string::npos) << err_;
+    // An import writes nothing rather than read the volumes at a guessed scale.
+    EXPECT_EQ(run({"import", data(), write_csv("ko.csv", history(20, 1, 12000000))}), 1);
+    EXPECT_NE(err_.find("cannot read the volume scales"), std::string::npos) << err_;
+  }
+  // A change under way reads as its hash says: here the file is not the new one.
+  std::ofstream(data() + "/VOLSCALE.ZEL", std::ios::binary | std::ios::trunc) << "KO 100 10 0123456789abcdef\n";
+  ASSERT_EQ(run({"show", data(), "KO"}), 0) << err_;
+  EXPECT_EQ(volumes_of(out_)[0], std::to_string((shares_of_day(0, 12000000) + 5) / 10 * 10));
+}
+
 }  // namespace

@@ -80,6 +80,39 @@ std::vector<uint8_t> scales_image(const VolumeScaleEntries& entries) {
   return {text.begin(), text.end()};
 }
 
+// A change of the file under its exclusive lock: `load` makes `entries`
+// from the locked bytes (none where there is no file), `change` edits them,
+// and `image` is what the file then holds. As the price files change, a new
+// file is put in place only where no other run made one meanwhile, and is
+// else made again from that one.
+template <class Load>
+bool change_scales_file(Load load, const std::function<bool(VolumeScaleEntries&)>& change,
+                        VolumeScaleEntries& entries, std::vector<uint8_t>& image, std::string& error) {
+  std::optional<std::string> path = scales_path();
+  if (!path) {
+    error = std::string("cannot name ") + volume_scales_name;
+    return false;
+  }
+  for (;;) {
+    HostFileLock lock;
+    if (!lock.lock(*path, error)) return false;
+    std::vector<uint8_t> bytes;
+    if (lock.existed() && !lock.read(bytes, error)) return false;
+    if (!load(bytes, *path, entries, error)) return false;
+    if (!change(entries)) {
+      image = std::move(bytes);
+      return true;
+    }
+    image = scales_image(entries);
+    if (lock.existed()) return replace_host_file(*path, image, 0644, error);
+    switch (create_host_file(*path, image, 0644, error)) {
+      case NewFile::written: return true;
+      case NewFile::exists: continue;
+      case NewFile::failed: return false;
+    }
+  }
+}
+
 }  // namespace
 
 uint64_t price_bytes_hash(const std::vector<uint8_t>& bytes) {
@@ -115,28 +148,9 @@ void set_volume_scale(VolumeScaleEntries& entries, const VolumeScaleEntry& entry
 }
 
 bool change_volume_scales(const std::function<bool(VolumeScaleEntries&)>& change, std::string& error) {
-  std::optional<std::string> path = scales_path();
-  if (!path) {
-    error = std::string("cannot name ") + volume_scales_name;
-    return false;
-  }
-  // As the price files change: a new file is put in place only where no
-  // other run made one meanwhile, and is else made again from that one.
-  for (;;) {
-    HostFileLock lock;
-    if (!lock.lock(*path, error)) return false;
-    VolumeScaleEntries entries;
-    std::vector<uint8_t> bytes;
-    if (lock.existed() && !(lock.read(bytes, error) && parse_scales(bytes, *path, entries, error)))
-      return false;
-    if (!change(entries)) return true;
-    if (lock.existed()) return replace_host_file(*path, scales_image(entries), 0644, error);
-    switch (create_host_file(*path, scales_image(entries), 0644, error)) {
-      case NewFile::written: return true;
-      case NewFile::exists: continue;
-      case NewFile::failed: return false;
-    }
-  }
+  VolumeScaleEntries entries;
+  std::vector<uint8_t> image;
+  return change_scales_file(parse_scales, change, entries, image, error);
 }
 
 bool drop_volume_scale(const std::string& ticker, std::string& error) {
@@ -163,22 +177,59 @@ bool shown_volume_scale(const std::string& ticker, uint64_t& scale, std::string&
   return true;
 }
 
+bool CachedVolumeScales::load(const std::vector<uint8_t>& bytes, const std::string& path, std::string& error) {
+  if (have_bytes_ && bytes == bytes_) return true;
+  have_bytes_ = false;
+  if (!parse_scales(bytes, path, entries_, error)) return false;
+  bytes_ = bytes;
+  have_bytes_ = true;
+  return true;
+}
+
 bool CachedVolumeScales::refresh(std::string& error) {
   std::optional<std::string> path = scales_path();
+  if (!path) {
+    error = std::string("cannot name ") + volume_scales_name;
+    return false;
+  }
   struct stat status {};
-  bool exists = path && ::stat(path->c_str(), &status) == 0;
+  bool exists = ::stat(path->c_str(), &status) == 0;
   int64_t changed = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
   if (known_ && exists == existed_ &&
       (!exists || (status.st_dev == device_ && status.st_ino == inode_ &&
                    static_cast<uint64_t>(status.st_size) == size_ && changed == changed_)))
     return true;
   known_ = false;
-  if (!read_volume_scales(entries_, error)) return false;
+  std::vector<uint8_t> bytes;
+  if (exists && !read_host_file(*path, bytes, error)) return false;
+  if (!load(bytes, *path, error)) return false;
   known_ = true;
   existed_ = exists;
   device_ = status.st_dev;
   inode_ = status.st_ino;
   size_ = static_cast<uint64_t>(status.st_size);
   changed_ = changed;
+  return true;
+}
+
+bool CachedVolumeScales::change(const std::function<bool(VolumeScaleEntries&)>& change, std::string& error) {
+  // The entries are edited in place: they match bytes_ again only once the
+  // new file is written.
+  known_ = false;
+  std::vector<uint8_t> image;
+  bool changed = change_scales_file(
+      [this](const std::vector<uint8_t>& bytes, const std::string& path, VolumeScaleEntries&,
+             std::string& load_error) { return load(bytes, path, load_error); },
+      [&](VolumeScaleEntries& entries) {
+        have_bytes_ = false;
+        return change(entries);
+      },
+      entries_, image, error);
+  if (!changed) {
+    have_bytes_ = false;
+    return false;
+  }
+  bytes_ = std::move(image);
+  have_bytes_ = true;
   return true;
 }

@@ -67,19 +67,25 @@ void set_volume_scale(VolumeScaleEntries& entries, const VolumeScaleEntry& entry
 // none is kept. false, with the reason, when VOLSCALE.ZEL cannot be read.
 [[nodiscard]] bool shown_volume_scale(const std::string& ticker, uint64_t& scale, std::string& error);
 
-// The entries as a run last read them, read again only when another file
-// has been put in place since (every change replaces the file whole).
+// The entries as a run last read or wrote them, for a run that looks up
+// and changes many: the file is read again only when another file has been
+// put in place since (every change replaces it whole), and its lines are
+// parsed again only when its bytes differ from the last ones seen.
 class CachedVolumeScales {
  public:
   [[nodiscard]] bool refresh(std::string& error);
   const VolumeScaleEntries& entries() const { return entries_; }
-  // The next refresh reads the file again.
-  void forget() { known_ = false; }
+  // change_volume_scales, the entries kept for the next look-up.
+  [[nodiscard]] bool change(const std::function<bool(VolumeScaleEntries&)>& change, std::string& error);
 
  private:
-  bool known_ = false;
+  bool load(const std::vector<uint8_t>& bytes, const std::string& path, std::string& error);
+
+  bool known_ = false;  // the file's identity below is that of `bytes_`
+  bool have_bytes_ = false;
   bool existed_ = false;
   uint64_t device_ = 0, inode_ = 0, size_ = 0;
   int64_t changed_ = 0;  // nanoseconds
+  std::vector<uint8_t> bytes_;
   VolumeScaleEntries entries_;
 };
