@@ -11,6 +11,7 @@
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/iso_date.h"
 #include "tools/zeldata/security_chart.h"
+#include "tools/zeldata/volume_scales_file.h"
 
 namespace {
 
@@ -53,8 +54,13 @@ int run_chart(const Arguments& arguments, std::ostream&, std::ostream& err) {
         << "): " << load_failure_text(rating.load_result) << "; no chart written\n";
     return exit_failed;
   }
+  uint64_t scale = 1;
+  if (!shown_volume_scale(symbol, scale, error)) {
+    err << "zeldata chart: " << error << "; no chart written\n";
+    return exit_failed;
+  }
   std::string picture;
-  if (!draw_chart(chart_of_loaded_security(symbol, rating.name), format, picture, error) ||
+  if (!draw_chart(chart_of_loaded_security(symbol, rating.name, scale), format, picture, error) ||
       !replace_file(file, picture, 0666, error)) {
     err << "zeldata chart: " << file << ": " << error << "\n";
     return exit_failed;
@@ -71,11 +77,12 @@ const Command chart_command{
     "(holidays from SYSPARMS.IDX in the current folder when there is one),\n"
     "computes the indicators, evaluates the rules on every day and draws the\n"
     "166 analysed days, 1200 x 800 pixels: high-low bars, the close and the\n"
-    "fast, medium and slow averages; volume bars and the volume average; the\n"
-    "RSI and the money flow index; the months along the bottom. A triangle\n"
-    "marks each day on which a rule other than the trend phase fired: green\n"
-    "under the bar for a rule that speaks for a rise, red over it for a fall.\n"
-    "In the SVG each mark's title gives the date, the day's ER and those rules.\n"
+    "fast, medium and slow averages; volume bars and the volume average (in\n"
+    "shares); the RSI and the money flow index; the months along the bottom. A\n"
+    "triangle marks each day on which a rule other than the trend phase fired:\n"
+    "green under the bar for a rule that speaks for a rise, red over it for a\n"
+    "fall. In the SVG each mark's title gives the date, the day's ER and those\n"
+    "rules.\n"
     "-o FILE  the picture, SVG or PNG by its ending; it is replaced whole, and\n"
     "         nothing is written when the security does not load.\n",
     {"date", "o"},

@@ -85,7 +85,7 @@ class ChartCommand : public ::testing::Test {
     analysis_date = last_day_;
     SecurityRating rating = rate_ticker("RISE");
     EXPECT_EQ(rating.outcome, RatingOutcome::rated);
-    return chart_of_loaded_security("RISE", rating.name);
+    return chart_of_loaded_security("RISE", rating.name, 1);
   }
 
   int gap_offset(const ChartData& chart) {

@@ -21,7 +21,7 @@ void sort_fired_rules(int16_t d, const RuleIds& ids, ChartDay& day) {
 
 }  // namespace
 
-ChartData chart_of_loaded_security(const std::string& symbol, const char* name) {
+ChartData chart_of_loaded_security(const std::string& symbol, const char* name, uint64_t volume_scale) {
   ChartData chart;
   chart.symbol = symbol;
   chart.name = cp437_to_utf8_text(name);
@@ -32,11 +32,11 @@ ChartData chart_of_loaded_security(const std::string& symbol, const char* name) 
     day.high = price_window.high[s];
     day.low = price_window.low[s];
     day.close = price_window.close[s];
-    day.volume = price_window.volume[s];
+    day.volume = double(price_window.volume[s]) * double(volume_scale);
     day.fast_average = indicators.fast_average[i];
     day.medium_average = indicators.medium_average[i];
     day.slow_average = indicators.slow_average[i];
-    day.volume_average = indicators.volume_average[s];
+    day.volume_average = double(indicators.volume_average[s]) * double(volume_scale);
     day.rsi = indicators.rsi[i];
     day.money_flow_index = indicators.money_flow_index[i];
     if (d < first_rated_day) continue;

@@ -51,6 +51,9 @@ std::vector<std::string> lines(const std::string& text) {
 class Racing : public ZeldataTest {
  protected:
   void SetUp() override { make_list(); }
+  // Two loops of imports into ten new price files, one of early days and
+  // one of late, their volumes in units of the shares given.
+  void two_imports_into_one_price_file(long long early_shares, long long late_shares);
 };
 
 TEST_F(Racing, TwoLoopsOfAddsLoseNothingAndShareNoRecord) {
@@ -98,16 +101,17 @@ TEST_F(Racing, TwoLoopsOfAddsLoseNothingAndShareNoRecord) {
   }
 }
 
-// Weekdays from 2024-03-04 on, `count` of them from the `skip`th.
-std::string history(int skip, int count) {
+// Weekdays from 2024-03-04 on, `count` of them from the `skip`th, volumes
+// in units of `shares`.
+std::string history(int skip, int count, long long shares = 1) {
   std::string csv = "Date,High,Low,Close,Volume\n";
   int day = 4, month = 3, weekday = 0, seen = 0;
   while (seen < skip + count) {
     if (weekday < 5) {
       if (seen >= skip) {
         char row[64];
-        std::snprintf(row, sizeof row, "2024-%02d-%02d,%d,1,2,%d\n", month, day, 3 + seen,
-                      100 + seen);
+        std::snprintf(row, sizeof row, "2024-%02d-%02d,%d,1,2,%lld\n", month, day, 3 + seen,
+                      (100 + seen) * shares);
         csv += row;
       }
       ++seen;
@@ -118,10 +122,11 @@ std::string history(int skip, int count) {
   return csv;
 }
 
-TEST_F(Racing, TwoImportsIntoOnePriceFileMergeOneAfterTheOther) {
-  const std::string early = write_csv("early.csv", history(0, 15));
-  const std::string late = write_csv("late.csv", history(15, 15));
-  const std::string both = history(0, 30);
+void Racing::two_imports_into_one_price_file(long long early_shares, long long late_shares) {
+  const std::string early = write_csv("early.csv", history(0, 15, early_shares));
+  std::string late_days = history(15, 15, late_shares);
+  const std::string late = write_csv("late.csv", late_days);
+  const std::string both = history(0, 15, early_shares) + late_days.substr(late_days.find('\n') + 1);
   constexpr int rounds = 10;
   std::vector<Ran> runs[2];
   auto loop = [&](int which) {
@@ -143,7 +148,18 @@ TEST_F(Racing, TwoImportsIntoOnePriceFileMergeOneAfterTheOther) {
     EXPECT_EQ(out_, expected) << "T" << n;
   }
   for (const std::string& name : names_in(data())) EXPECT_NE(name.rfind(".zel-", 0), 0u) << name;
+  EXPECT_EQ(run({"check", data()}), 0) << out_;
 }
+
+TEST_F(Racing, TwoImportsIntoOnePriceFileMergeOneAfterTheOther) { two_imports_into_one_price_file(1, 1); }
+
+// The early days need scale 10, the late ones 100: whichever comes first,
+// the file ends at scale 100 with every volume as the import of both gives.
+TEST_F(Racing, TwoImportsAtTwoVolumeScalesEndAtTheLargerOne) {
+  two_imports_into_one_price_file(100000, 1000000);
+  EXPECT_EQ(bytes_of(data() + "/VOLSCALE.ZEL").substr(0, 9), "ALL 100\nT");
+}
+
 
 TEST_F(Racing, AReaderBesideAWriterNeverSeesDamage) {
   ASSERT_EQ(run({"add", data(), "FIRST", "FIRST"}), 0);

@@ -16,6 +16,7 @@
 #include "tools/zeldata/iso_date.h"
 #include "tools/zeldata/list_access.h"
 #include "tools/zeldata/price_file_writer.h"
+#include "tools/zeldata/volume_scales_file.h"
 
 namespace {
 
@@ -238,9 +239,11 @@ bool write_demo_market(const DemoSettings& settings, std::string& error) {
   // The whole list is one change: one journal, the files opened once.
   bool written = keyed_begin_changes();
   if (!written) error = refused_change_text();
+  std::vector<VolumeScaleEntry> scales;
   for (int i = 0; written && i < settings.securities; ++i) {
     Security security = make_security(i, trading, settings);
     written = write_security(security, error);
+    scales.push_back(VolumeScaleEntry{security.ticker, 1});
     char key[security_key_size];
     set_text(key, sizeof key, security.ticker.c_str());
     if (written && security_op("S", key, security.record) < 0) {
@@ -253,5 +256,17 @@ bool write_demo_market(const DemoSettings& settings, std::string& error) {
     written = false;
   }
   close_security_list();
+  // The volumes are shares (at most a few million a day); the scales are
+  // kept after the files, which hold shares before as after.
+  if (written &&
+      !change_volume_scales(
+          [&](VolumeScaleEntries& entries) {
+            for (const VolumeScaleEntry& entry : scales) set_volume_scale(entries, entry);
+            return true;
+          },
+          error)) {
+    error = std::string("cannot write ") + volume_scales_name + ": " + error;
+    written = false;
+  }
   return written;
 }

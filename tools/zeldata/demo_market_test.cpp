@@ -54,7 +54,7 @@ TEST(DemoMarket, IsTheSameOnEveryRun) {
     EXPECT_EQ(bytes_of(entry.path()), bytes_of(fs::path(second) / name)) << name;
     ++files;
   }
-  EXPECT_EQ(files, 17u);
+  EXPECT_EQ(files, 18u);  // 16 price files, SECLIST.DAT and VOLSCALE.ZEL
   clear_drive_folders();
 }
 

@@ -19,6 +19,7 @@
 #include "tools/zeldata/price_file_writer.h"
 #include "tools/zeldata/rule_meanings.h"
 #include "tools/zeldata/security_fields.h"
+#include "tools/zeldata/volume_scales_file.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void write_series_values(const NamedSeries& series, int16_t d, std::ostream& out
   if (series.by_slot) out << "," << float_text((indicators.*series.by_slot)[i + first_slot]);
 }
 
-void write_csv(std::ostream& out) {
+void write_csv(uint64_t volume_scale, std::ostream& out) {
   out << "offset,day,high,low,close,volume";
   for (const NamedSeries& series : indicator_series_list) out << "," << series.name;
   out << ",upside_rating,neutral_rating,downside_rating,rule_ids\n";
@@ -91,7 +92,7 @@ void write_csv(std::ostream& out) {
     size_t s = static_cast<size_t>(d + first_slot);
     out << d << "," << price_window.day[s] << "," << float_text(price_window.high[s]) << ","
         << float_text(price_window.low[s]) << "," << float_text(price_window.close[s]) << ","
-        << price_window.volume[s];
+        << static_cast<uint64_t>(price_window.volume[s]) * volume_scale;
     for (const NamedSeries& series : indicator_series_list) write_series_values(series, d, out);
     if (d < first_rated_day) {
       out << ",,,,\n";
@@ -162,7 +163,12 @@ int run_explain(const Arguments& arguments, std::ostream& out, std::ostream& err
   if (arguments.flags.count("csv")) {
     std::string note = short_history_note(rating.first_day);
     if (!note.empty()) err << "note: " << note << "\n";
-    write_csv(out);
+    uint64_t scale = 1;
+    if (!shown_volume_scale(symbol, scale, error)) {
+      err << "zeldata explain: " << error << "\n";
+      return exit_failed;
+    }
+    write_csv(scale, out);
   } else {
     write_summary(symbol, rating, out);
   }
@@ -182,7 +188,8 @@ const Command explain_command{
     "before the history is refused, one more than a week after it warned of; a\n"
     "window reaching before the history's first day is flagged (short history).\n"
     "--csv  instead one row per day offset 0 to 165: the window's day, prices and\n"
-    "       volume, every indicator series, the three ratings and the fifteen rule\n"
-    "       identifiers joined by ';' (ratings and identifiers from offset 4 on).\n"
+    "       volume (in shares), every indicator series (from the stored volumes),\n"
+    "       the three ratings and the fifteen rule identifiers joined by ';'\n"
+    "       (ratings and identifiers from offset 4 on).\n"
     "       Floats are written with the digits that read back the same value.\n",
     {"date"}, {"csv"}, 2, run_explain};

@@ -27,6 +27,8 @@
 #include "tools/zeldata/price_merge.h"
 #include "tools/zeldata/progress.h"
 #include "tools/zeldata/security_fields.h"
+#include "tools/zeldata/volume_scale.h"
+#include "tools/zeldata/volume_scales_file.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ struct ImportSettings {
   bool allow_gap = false;  // --allow-gap: stretches of more than max_empty_weekdays
   SecurityFields fields;  // of securities that --add lists; name empty: the ticker
   std::string symbol;     // --symbol
+  uint64_t forced_scale = 0;  // --volume-divisor; 0: the import chooses
   bool listed = false;    // the folder has a security list
 };
 
@@ -56,12 +59,13 @@ bool parse_settings(const Arguments& arguments, ImportSettings& settings, std::o
     err << "zeldata import: " << text << "\n";
     return false;
   };
-  std::string divisor = option_or(arguments, "volume-divisor", "1");
-  std::from_chars_result end = std::from_chars(divisor.data(), divisor.data() + divisor.size(),
-                                               settings.csv.volume_divisor);
-  if (end.ec != std::errc() || end.ptr != divisor.data() + divisor.size() ||
-      settings.csv.volume_divisor < 1) {
-    return usage("--volume-divisor wants a whole number from 1 up, not " + quoted_text(divisor));
+  if (arguments.options.count("volume-divisor")) {
+    const std::string& divisor = arguments.options.at("volume-divisor");
+    std::from_chars_result end = std::from_chars(divisor.data(), divisor.data() + divisor.size(),
+                                                 settings.forced_scale);
+    if (end.ec != std::errc() || end.ptr != divisor.data() + divisor.size() || settings.forced_scale < 1) {
+      return usage("--volume-divisor wants a whole number from 1 up, not " + quoted_text(divisor));
+    }
   }
   auto format = arguments.options.find("date-format");
   if (format != arguments.options.end()) {
@@ -159,12 +163,23 @@ bool collect_inputs(const Arguments& arguments, const ImportSettings& settings, 
   return true;
 }
 
+// How one import stores a security's volumes (volume_scale.h).
+struct ScaleStep {
+  uint64_t kept = 0;      // the existing file's scale by VOLSCALE.ZEL; 0: none kept
+  uint64_t held = 1;      // the scale of the volumes of the file merged into
+  uint64_t scale = 1;     // the scale the file is written at
+  bool rescaled = false;  // the held volumes are stored anew at `scale`
+  bool pending = false;   // the file changes scale: VOLSCALE.ZEL says so first
+  std::vector<std::string> notes;
+};
+
 // What happened to one security.
 struct Outcome {
   bool written = false;  // a file was written (new, replaced or updated)
   bool created = false;  // the file is new
   bool listed = false;   // in the security list, before or by --add
   MergeCounts counts;
+  ScaleStep scale;
 };
 
 struct RunTotals {
@@ -240,6 +255,32 @@ class Importer {
 
   const RunTotals& totals() const { return totals_; }
 
+  // The changes of scale this run made, said in the short form once their
+  // price files are in place, and scale 1 kept for the files without a
+  // scale that it wrote (unless another run has kept one meanwhile); false,
+  // with a message, when VOLSCALE.ZEL cannot be written (the entries it
+  // holds still tell the scales).
+  bool finish() {
+    if (pending_.empty() && unscaled_.empty()) return true;
+    std::string error;
+    bool done = scales_.change(
+        [&](VolumeScaleEntries& entries) {
+          for (const std::string& ticker : unscaled_) {
+            if (!find_volume_scale(entries, ticker)) set_volume_scale(entries, VolumeScaleEntry{ticker, 1});
+          }
+          for (VolumeScaleEntry wanted : pending_) {
+            const VolumeScaleEntry* now = find_volume_scale(entries, wanted.ticker);
+            if (!now || !now->pending || now->hash != wanted.hash || now->scale != wanted.scale) continue;
+            wanted.pending = false;
+            set_volume_scale(entries, wanted);
+          }
+          return true;
+        },
+        error);
+    if (!done) err_ << "warning: " << volume_scales_name << ": " << error << "\n";
+    return done;
+  }
+
  private:
   bool name_security(const Input& input, PriceCsv& csv, std::string& error) {
     std::string& ticker = csv.securities.front().symbol;
@@ -261,12 +302,13 @@ class Importer {
     const std::string& ticker = security.symbol;
     std::string error;
     Outcome outcome;
-    if (!write_security(security, outcome, error)) {
+    if (!write_security(ticker, security, outcome, error)) {
       ++totals_.failed;
       if (outcome.written) totals_.failed_written.push_back(ticker);
       err_ << "zeldata import: " << input.shown << ": " << ticker << ": " << error << "\n";
       return;
     }
+    for (const std::string& note : outcome.scale.notes) err_ << "note: " << ticker << ": " << note << "\n";
     if (!outcome.listed) totals_.unlisted.push_back(ticker);
     (outcome.created ? totals_.created : outcome.written ? totals_.updated : totals_.unchanged) += 1;
     report(ticker, outcome, many);
@@ -308,9 +350,9 @@ class Importer {
            ", about a year); correct the date, or give --allow-gap to store them; nothing written";
   }
 
-  bool write_security(const CsvSecurity& security, Outcome& outcome, std::string& error) {
-    const std::string& ticker = security.symbol;
-    const std::vector<PricedDay>& days = security.days;
+  bool write_security(const std::string& ticker, const CsvSecurity& security, Outcome& outcome,
+                      std::string& error) {
+    const std::vector<PricedDay>& csv_days = security.days;
     std::string owner = owners_.other_owner(ticker);
     if (!owner.empty()) {
       error = shared_file_text(ticker, owner) + "; nothing written";
@@ -332,8 +374,8 @@ class Importer {
     PriceHeader header;
     std::snprintf(header.name, sizeof header.name, "%s",
                   outcome.listed || to_add ? record.name : ticker.c_str());
-    header.first_day = days.front().day;
-    header.last_day = days.back().day;
+    header.first_day = csv_days.front().day;
+    header.last_day = csv_days.back().day;
     std::array<uint8_t, block_size> fresh =
         price_header_block(ticker.c_str(), header, record.security_type, record.market);
 
@@ -349,10 +391,11 @@ class Importer {
       }
       bool short_file = false;
       PriceFileRead old = PriceFileRead::missing;
-      std::vector<uint8_t> bytes;
-      if (lock.existed() && settings_.mode != WriteMode::replace_all) {
-        old = lock.read(bytes, error) ? parse_price_file(bytes, *path, contents, short_file, error)
-                                      : PriceFileRead::damaged;
+      std::vector<uint8_t> bytes;  // of the file as it is: its kept scale may rest on them
+      if (lock.existed()) {
+        old = lock.read(bytes, error) ? PriceFileRead::read : PriceFileRead::damaged;
+        if (old == PriceFileRead::read && settings_.mode == WriteMode::replace_all) old = PriceFileRead::missing;
+        if (old == PriceFileRead::read) old = parse_price_file(bytes, *path, contents, short_file, error);
       }
       if (old == PriceFileRead::damaged) {
         error = "cannot merge: " + error + "; --replace-all rewrites the file from the CSV";
@@ -364,6 +407,11 @@ class Importer {
       if (!error.empty()) return false;
       outcome.created = !lock.existed();
       outcome.counts = MergeCounts{};
+      ScaleStep step;
+      std::vector<PricedDay> days = csv_days;
+      if (!choose_scale(ticker, *path, lock.existed(), bytes, old == PriceFileRead::read ? &contents : nullptr,
+                        security, days, step, error))
+        return false;
       if (old == PriceFileRead::missing) {
         contents.header = fresh;
         contents.first_day = header.first_day;
@@ -376,16 +424,25 @@ class Importer {
           std::copy_n(fresh.begin(), price_last_day_offset + 2, contents.header.begin());
         }
       }
-      bool changed = old == PriceFileRead::missing || short_file || outcome.counts.after ||
+      bool changed = old == PriceFileRead::missing || short_file || step.rescaled || outcome.counts.after ||
                      outcome.counts.before || outcome.counts.filled || outcome.counts.replaced;
+      std::vector<uint8_t> image = changed ? price_file_image(contents) : std::vector<uint8_t>{};
+      VolumeScaleEntry wanted, previous;
+      if (!keep_scale(ticker, step, image, wanted, previous, error)) return false;
       if (changed && outcome.created) {
-        NewFile made = create_price_file(*path, contents, error);
-        if (made == NewFile::exists) continue;
+        NewFile made = create_host_file(*path, image, 0644, error);
+        if (made == NewFile::exists) {
+          // Another run made the file meanwhile, with its own scale kept.
+          if (!restore_scale(wanted, previous, error)) return false;
+          continue;
+        }
         if (made == NewFile::failed) return false;
-      } else if (changed && !write_price_file(*path, contents, error)) {
+      } else if (changed && !replace_host_file(*path, image, 0644, error)) {
         return false;
       }
+      if (changed && wanted.pending) pending_.push_back(wanted);
       outcome.written = changed;
+      outcome.scale = step;
       break;
     }
     if (to_add) {
@@ -406,6 +463,136 @@ class Importer {
     last_day_ = contents.last_day;
     shown_ = *path;
     return true;
+  }
+
+  // The scale of the security's volumes (volume_scale.h), `days` given
+  // their volumes at it, and `old`, the contents merged into, rescaled to it
+  // when it changes. `exists`: a file is there, whose `bytes` are read.
+  bool choose_scale(const std::string& ticker, const std::string& path, bool exists,
+                    const std::vector<uint8_t>& bytes, PriceFileContents* old, const CsvSecurity& security,
+                    std::vector<PricedDay>& days, ScaleStep& step, std::string& error) {
+    if (!scales_.refresh(error)) {
+      error = "cannot read the volume scales: " + error + "; nothing written";
+      return false;
+    }
+    const VolumeScaleEntry* entry = find_volume_scale(scales_.entries(), ticker);
+    const uint64_t forced = settings_.forced_scale;
+    step.kept = exists && entry ? scale_for_bytes(*entry, bytes) : 0;
+    // A file without a kept scale holds shares, or, with --volume-divisor,
+    // volumes divided by it (written so before the scales were kept).
+    step.held = step.kept ? step.kept : forced ? forced : 1;
+    const uint64_t largest = largest_of(security.shares);
+    if (old) note_mismatch(path, *old, security, step);
+    if (forced) step.scale = forced;
+    else if (!old) step.scale = roomy_scale(largest);
+    else if (stored_volume(largest, step.held) <= max_stored_volume) step.scale = step.held;
+    else step.scale = roomy_scale(std::max(largest, largest_shares(old->days, step.held)));
+    size_t too_large = 0;
+    if (!apply_volume_scale(days, security.shares, step.scale, too_large)) {
+      error = "the volume " + std::to_string(security.shares[too_large]) + " of " +
+              day_to_iso(days[too_large].day) + " does not fit the 24-bit field (at most " +
+              std::to_string(max_stored_volume) + ") after dividing by --volume-divisor " +
+              std::to_string(forced) + "; without --volume-divisor the import chooses a scale that fits (" +
+              std::to_string(roomy_scale(largest)) + " here); nothing written";
+      return false;
+    }
+    step.rescaled = old && step.scale != step.held;
+    if (step.rescaled && !rescale_volumes(old->days, step.held, step.scale)) {
+      error = "the volumes " + path + " holds at scale " + std::to_string(step.held) +
+              " do not fit the 24-bit field at --volume-divisor " + std::to_string(forced) + "; nothing written";
+      return false;
+    }
+    step.pending = exists && (step.kept ? step.kept : old ? step.held : 1) != step.scale;
+    std::string scale = std::to_string(step.scale);
+    if (step.rescaled && forced) {
+      step.notes.push_back("--volume-divisor " + scale + ": " + path + " is rewritten at scale " + scale +
+                           " (its volumes were stored at scale " + std::to_string(step.held) + ")");
+    } else if (step.rescaled) {
+      step.notes.push_back("a volume of " + std::to_string(largest) + " shares does not fit " + path +
+                           " at scale " + std::to_string(step.held) + "; the file is rewritten at scale " +
+                           scale + ": its volumes divided by " +
+                           std::to_string(step.scale / step.held) + ", rounded");
+    } else if (old && step.kept == 0 && forced > 1) {
+      step.notes.push_back(path + " had no kept volume scale; its volumes are taken as stored at scale " +
+                           scale + " (--volume-divisor), and that scale is kept");
+    } else if (!old && step.scale > 1 && !forced && (!entry || entry->scale != step.scale)) {
+      step.notes.push_back("volumes are stored divided by " + scale +
+                           ", rounded (its volume scale, kept in " + volume_scales_name +
+                           "; show gives them in shares)");
+    }
+    return true;
+  }
+
+  // A note when the import's volumes differ from the held ones by a power of ten.
+  void note_mismatch(const std::string& path, const PriceFileContents& old, const CsvSecurity& security,
+                     ScaleStep& step) {
+    int compared = 0;
+    int exponent = volume_scale_mismatch(old.days, step.held, security.days, security.shares, compared);
+    if (exponent == 0) return;
+    uint64_t factor = 1;
+    for (int i = 0; i < std::abs(exponent) && factor < UINT64_MAX / 10; ++i) factor *= 10;
+    std::string note = "the CSV's volumes on the " + plural(compared, "day") + " " + path +
+                       " already holds are " +
+                       (exponent > 0 ? std::to_string(factor) + " times" : "1/" + std::to_string(factor) + " of") +
+                       " those stored there at scale " + std::to_string(step.held);
+    if (exponent > 0 || step.held % factor == 0) {
+      uint64_t likely = exponent > 0 ? step.held * factor : step.held / factor;
+      note += ": the file's volumes look stored at scale " + std::to_string(likely);
+      if (step.kept == 0) note += " (import once with --volume-divisor " + std::to_string(likely) + " to keep it)";
+    } else {
+      note += ": the CSV may give volumes in other units than shares";
+    }
+    step.notes.push_back(note);
+  }
+
+  // VOLSCALE.ZEL made to tell the scale of the file about to be written
+  // (`image`; empty when the file stays), before it is written; `previous`
+  // is the entry it replaced.
+  bool keep_scale(const std::string& ticker, const ScaleStep& step, const std::vector<uint8_t>& image,
+                  VolumeScaleEntry& wanted, VolumeScaleEntry& previous, std::string& error) {
+    wanted = VolumeScaleEntry{ticker, step.scale};
+    if (step.pending) {
+      wanted.pending = true;
+      wanted.old_scale = step.kept;
+      wanted.hash = price_bytes_hash(image);
+    }
+    const VolumeScaleEntry* entry = find_volume_scale(scales_.entries(), ticker);
+    previous = entry ? *entry : VolumeScaleEntry{};
+    if (!step.pending && entry && !entry->pending && entry->scale == step.scale) return true;
+    // A file without a kept scale is read at scale 1: its entry can wait for
+    // the end of the run, which writes those of all such files at once.
+    if (!step.pending && !entry && step.scale == 1) {
+      unscaled_.push_back(ticker);
+      wanted.ticker.clear();  // nothing written
+      return true;
+    }
+    bool kept = scales_.change(
+        [&](VolumeScaleEntries& entries) {
+          const VolumeScaleEntry* now = find_volume_scale(entries, ticker);
+          previous = now ? *now : VolumeScaleEntry{};
+          set_volume_scale(entries, wanted);
+          return true;
+        },
+        error);
+    if (!kept) error = "cannot keep the volume scale: " + error + "; nothing written";
+    return kept;
+  }
+
+  // The entry as it was before keep_scale, where the entry is still `wanted`.
+  bool restore_scale(const VolumeScaleEntry& wanted, const VolumeScaleEntry& previous, std::string& error) {
+    if (wanted.ticker.empty()) return true;
+    bool restored = scales_.change(
+        [&](VolumeScaleEntries& entries) {
+          const VolumeScaleEntry* now = find_volume_scale(entries, wanted.ticker);
+          if (!now || now->scale != wanted.scale || now->pending != wanted.pending || now->hash != wanted.hash)
+            return false;
+          if (previous.scale == 0) entries.erase(price_file_key(wanted.ticker));
+          else set_volume_scale(entries, previous);
+          return true;
+        },
+        error);
+    if (!restored) error = "cannot keep the volume scale: " + error + "; nothing written";
+    return restored;
   }
 
   void report(const std::string& ticker, const Outcome& outcome, bool many) {
@@ -448,6 +635,9 @@ class Importer {
   const ImportSettings& settings_;
   std::ostream& err_;
   PriceFileOwners owners_;  // of the listed securities
+  CachedVolumeScales scales_;
+  std::vector<VolumeScaleEntry> pending_;  // changes of scale whose price files are in place
+  std::vector<std::string> unscaled_;      // files written at scale 1 without an entry
   RunTotals totals_;
   int16_t first_day_ = 0, last_day_ = 0;
   std::string shown_;
@@ -508,11 +698,12 @@ int run_import(const Arguments& arguments, std::ostream&, std::ostream& err) {
       importer.import_input(inputs[i], inputs.size() > 1);
     }
   }
+  bool finished = importer.finish();
   if (settings.listed) close_security_list();
   const RunTotals& totals = importer.totals();
   bool many = inputs.size() > 1 || totals.securities > 1;
   if (many) write_summary(totals, inputs.size(), err);
-  return totals.files_failed + totals.failed > 0 ? exit_failed : exit_done;
+  return totals.files_failed + totals.failed > 0 || !finished ? exit_failed : exit_done;
 }
 
 }  // namespace
@@ -532,10 +723,15 @@ const Command import_command{
     "YYYY-MM-DD, MM/DD/YYYY, DD/MM/YYYY, DD.MM.YYYY or YYYYMMDD, found from the\n"
     "file; rows may come in any order, weekdays only, each date once. Prices may\n"
     "carry a currency sign and thousands separators ($1,234.50) and run from 0 to\n"
-    "32767.9999; volumes are whole shares (12.5M and 3K are read) and must fit 24\n"
-    "bits (16777215) after division. Rows with an empty, null or N/A value are\n"
-    "skipped with a warning; a byte-order mark is skipped; commas, semicolons or\n"
-    "tabs separate the fields.\n"
+    "32767.9999; volumes are whole shares (12.5M and 3K are read). Rows with an\n"
+    "empty, null or N/A value are skipped with a warning; a byte-order mark is\n"
+    "skipped; commas, semicolons or tabs separate the fields.\n"
+    "\n"
+    "A price file holds volumes up to 16777215: each security's volumes are\n"
+    "stored divided by its volume scale, rounded. The first import chooses the\n"
+    "smallest power of ten that leaves the largest volume at most a quarter of\n"
+    "that; VOLSCALE.ZEL keeps it, and later imports divide by it. A later day\n"
+    "that does not fit rewrites the file at a larger scale, with a note.\n"
     "\n"
     "An existing price file is updated: days after its last day (or before its\n"
     "first) are added, and days it already holds are kept. Weekdays without a row\n"
@@ -560,7 +756,9 @@ const Command import_command{
     "--adjusted          take the close from Adj Close and scale the high and the\n"
     "                    low by the same factor\n"
     "--decimal-comma     numbers are written 1.234,50\n"
-    "--volume-divisor N  divide every volume by N, rounded (default 1)\n"
+    "--volume-divisor N  store the volumes at scale N (rewriting a file kept at\n"
+    "                    another); for a file without a kept scale: its\n"
+    "                    volumes are stored at N already\n"
     "--allow-future      take rows dated after today\n"
     "--allow-gap         take rows however far from the other days\n",
     {"volume-divisor", "date-format", "symbol", "name", "type", "market", "group"},

@@ -157,8 +157,6 @@ TEST_F(ImportTest, EveryMalformedDownloadNamesFileLineAndColumnAndWritesNothing)
        "line 2, column Date: the dates read both as MM/DD/YYYY and as DD/MM/YYYY"},
       {"Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,100\n2024-03-04,2,1,1.5,100\n",
        "line 3, column Date: 2024-03-04 appears twice (also on line 2); remove one of the rows"},
-      {"Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,100\n2024-03-05,2,1,1.5,99999999\n",
-       "line 3, column Volume: volume 99999999 does not fit the 24-bit field"},
       {"Date,High,Low,Close\n2024-03-04,2,1,1.5\n", "line 1: the header has no Volume (or Vol.) column"},
       {"Date,Close/Last,Volume,Open,High,Low\n03/13/2024,$12.50,100,$1,$1x,$1\n",
        "line 2, column High: \"$1x\" is not a price from 0 to 32767.9999"},
@@ -314,7 +312,7 @@ TEST_F(ImportTest, AFolderOfFilesImportsEachAndGoesOnPastABadOne) {
             "symbol,name,type,market,group,op,status,first_date\n"
             "AA,AA,S,,SP,,A,03/04/24\n"
             "IBM,INTERNATIONAL BUSINESS MACHINES,S,,,,A,\n");
-  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"AA.DAT", "IBM.DAT", "SECLIST.DAT", "SECLIST.IDX"}));
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"AA.DAT", "IBM.DAT", "SECLIST.DAT", "SECLIST.IDX", "VOLSCALE.ZEL"}));
   EXPECT_EQ(run({"import", folder, downloads, "--symbol", "X"}), 1);
   EXPECT_NE(err_.find("--symbol names the security of one CSV file"), std::string::npos);
   EXPECT_EQ(run({"import", folder + "/none", downloads}), 1);

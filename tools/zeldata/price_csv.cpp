@@ -183,6 +183,7 @@ struct DatedRecord {
   int16_t day;
   int line;
   DayRecord record;
+  uint64_t shares;
 };
 
 std::string units_text(int64_t units) {
@@ -190,14 +191,6 @@ std::string units_text(int64_t units) {
   std::snprintf(text, sizeof text, "%lld.%04lld", static_cast<long long>(units / price_units),
                 static_cast<long long>(units % price_units));
   return text;
-}
-
-uint64_t divided(uint64_t volume, uint64_t divisor) { return (volume + divisor / 2) / divisor; }
-
-uint64_t suggested_divisor(uint64_t largest) {
-  uint64_t divisor = 10;
-  while (divided(largest, divisor) > max_stored_volume) divisor *= 10;
-  return divisor;
 }
 
 class Reader {
@@ -214,13 +207,6 @@ class Reader {
       DatedRecord record{};
       if (!read_row(row, record)) return false;
       records[row.security].push_back(record);
-    }
-    if (overflow_line_ != 0) {
-      error_ = header_.at(overflow_line_, volume_column) + "volume " + std::to_string(overflow_volume_) +
-               " does not fit the 24-bit field (at most " + std::to_string(max_stored_volume) +
-               ") after dividing by " + std::to_string(options_.volume_divisor) + "; try --volume-divisor " +
-               std::to_string(suggested_divisor(largest_volume_));
-      return false;
     }
     for (size_t s = 0; s < records.size(); ++s) {
       if (!sort_days(records[s], csv_.securities[s])) return false;
@@ -407,16 +393,10 @@ class Reader {
                " is not a whole number of shares (digits, or with K, M or B: 12.5M)";
       return false;
     }
-    uint64_t volume = divided(*shares, options_.volume_divisor);
-    largest_volume_ = std::max(largest_volume_, *shares);
-    if (volume > max_stored_volume && overflow_line_ == 0) {
-      overflow_line_ = row.line;
-      overflow_volume_ = *shares;
-    }
     dated.record.high = stored_price(high);
     dated.record.low = stored_price(low);
     dated.record.close = stored_price(close);
-    dated.record.volume = static_cast<uint32_t>(std::min<uint64_t>(volume, max_stored_volume));
+    dated.shares = *shares;
     return true;
   }
 
@@ -455,9 +435,11 @@ class Reader {
     }
     security.days.reserve(records.size());
     security.lines.reserve(records.size());
+    security.shares.reserve(records.size());
     for (const DatedRecord& record : records) {
       security.days.push_back(PricedDay{record.day, record.record});
       security.lines.push_back(record.line);
+      security.shares.push_back(record.shares);
     }
     return true;
   }
@@ -468,9 +450,6 @@ class Reader {
   Header header_;
   std::vector<Row> rows_;
   std::vector<std::string> fields_;  // of the line being read
-  int overflow_line_ = 0;
-  uint64_t overflow_volume_ = 0;
-  uint64_t largest_volume_ = 0;
 };
 
 }  // namespace

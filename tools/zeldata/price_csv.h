@@ -16,7 +16,8 @@
 // 1 January 1980 and days after the options' latest day are refused, as is
 // a price that is not zero but rounds to 0 (a close of 0 marks a day
 // without trading).
-// Volumes are divided by the volume divisor, rounded, to fit 24 bits.
+// Volumes are read in shares, as large as they come; the import divides
+// them by the security's volume scale (volume_scale.h).
 // Every error names its line and, for a value, its column, and says what
 // would mend it.
 #pragma once
@@ -31,7 +32,6 @@
 #include "tools/zeldata/price_file_writer.h"
 
 struct CsvOptions {
-  uint64_t volume_divisor = 1;  // requires: >= 1
   std::optional<DateFormat> date_format;
   bool adjusted = false;
   bool decimal_comma = false;
@@ -40,8 +40,9 @@ struct CsvOptions {
 
 struct CsvSecurity {
   std::string symbol;           // from the Symbol column; empty when there is none
-  std::vector<PricedDay> days;  // ascending
+  std::vector<PricedDay> days;  // ascending, their volumes 0 until a scale is applied
   std::vector<int> lines;       // the line of each day
+  std::vector<uint64_t> shares;  // each day's volume in shares
 };
 
 struct PriceCsv {

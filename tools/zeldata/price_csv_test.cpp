@@ -37,26 +37,23 @@ TEST(PriceCsv, TakesTheNamedColumnsInAnyOrderAndCase) {
   EXPECT_EQ(days[0].record.close.whole, 12);
   EXPECT_EQ(days[0].record.close.fraction, 5625);
   EXPECT_EQ(days[0].record.high.fraction, 1);
-  EXPECT_EQ(days[0].record.volume, 1500u);
+  EXPECT_EQ(csv.securities[0].shares[0], 1500u);
   EXPECT_EQ(days[1].day, day_of("2024-03-06"));
   EXPECT_EQ(days[1].record.low.whole, 12);  // 11.99995 rounds to ten-thousandths
   EXPECT_EQ(days[1].record.low.fraction, 0);
-  EXPECT_EQ(days[1].record.volume, 2000u);
+  EXPECT_EQ(csv.securities[0].shares[1], 2000u);
   EXPECT_FALSE(csv.symbol_column);
 }
 
-TEST(PriceCsv, DividesVolumesRounded) {
+TEST(PriceCsv, ReadsVolumesInSharesBeyondTheField) {
   PriceCsv csv;
   std::string error;
-  CsvOptions options;
-  options.volume_divisor = 100;
   ASSERT_TRUE(
       read("Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,123456789\n"
-           "2024-03-05,2,1,1.5,150.0\n",
-           csv, error, options))
+           "2024-03-05,2,1,1.5,1.5B\n",
+           csv, error))
       << error;
-  EXPECT_EQ(csv.securities[0].days[0].record.volume, 1234568u);
-  EXPECT_EQ(csv.securities[0].days[1].record.volume, 2u);
+  EXPECT_EQ(csv.securities[0].shares, (std::vector<uint64_t>{123456789u, 1500000000u}));
 }
 
 TEST(PriceCsv, FindsTheDateFormOrAsksWhenTheDatesReadBothWays) {
@@ -112,13 +109,13 @@ TEST(PriceCsv, SortsNewestFirstRowsAndSkipsRowsWithoutValues) {
   const std::vector<PricedDay>& days = csv.securities[0].days;
   ASSERT_EQ(days.size(), 3u);
   EXPECT_EQ(days[0].day, day_of("2024-03-11"));
-  EXPECT_EQ(days[0].record.volume, 1200000u);
+  EXPECT_EQ(csv.securities[0].shares[0], 1200000u);
   EXPECT_EQ(days[1].record.close.whole, 1234);
   EXPECT_EQ(days[1].record.close.fraction, 5000);
   EXPECT_EQ(days[1].record.high.whole, 1300);
-  EXPECT_EQ(days[1].record.volume, 2500u);
+  EXPECT_EQ(csv.securities[0].shares[1], 2500u);
   EXPECT_EQ(days[2].day, day_of("2024-03-15"));
-  EXPECT_EQ(days[2].record.volume, 1200u);
+  EXPECT_EQ(csv.securities[0].shares[2], 1200u);
   EXPECT_EQ(csv.skipped_rows, 2);
   EXPECT_EQ(csv.skipped_lines, (std::vector<int>{3, 5}));
 }
@@ -135,7 +132,7 @@ TEST(PriceCsv, ReadsSemicolonsAndDecimalCommas) {
   EXPECT_EQ(record.high.whole, 1234);
   EXPECT_EQ(record.high.fraction, 5000);
   EXPECT_EQ(record.close.fraction, 2500);
-  EXPECT_EQ(record.volume, 3000u);
+  EXPECT_EQ(csv.securities[0].shares[0], 3000u);
 }
 
 TEST(PriceCsv, AFileOfManySymbolsGivesEachItsOwnHistory) {
@@ -199,12 +196,6 @@ TEST(PriceCsv, EveryErrorNamesItsLineAndColumnAndTheMend) {
        "line 3, column Date: 2024-03-09 is a Saturday; the price file holds weekdays only: remove the row"},
       {header + good + "2024-03-05,2,1,1.5,100\n2024-03-04,2,1,1.5,100\n",
        "line 4, column Date: 2024-03-04 appears twice (also on line 2); remove one of the rows"},
-      {header + good + "2024-03-05,2,1,1.5,16777216\n",
-       "line 3, column Volume: volume 16777216 does not fit the 24-bit field (at most 16777215) after "
-       "dividing by 1; try --volume-divisor 10"},
-      {header + "2024-03-04,2,1,1.5,999999999\n2024-03-05,2,1,1.5,20000000\n",
-       "line 2, column Volume: volume 999999999 does not fit the 24-bit field (at most 16777215) after "
-       "dividing by 1; try --volume-divisor 100"},
       {header + "March 4 2024,2,1,1.5,100\n",
        "line 2, column Date: \"March 4 2024\" is not a date of the forms YYYY-MM-DD, MM/DD/YYYY, "
        "DD/MM/YYYY, DD.MM.YYYY, YYYYMMDD; save the dates in one of them"},

@@ -50,6 +50,9 @@ PriceFileRead parse_price_file(const std::vector<uint8_t>& bytes, const std::str
 // Reads only the header; `damaged` when block 1 cannot be read whole.
 PriceFileRead read_price_header(const std::string& path, PriceHeader& header, std::string& error);
 
+// The bytes of the file the contents make.
+std::vector<uint8_t> price_file_image(const PriceFileContents& contents);
+
 // false, with a message in `error`, when the file could not be written.
 bool write_price_file(const std::string& path, const PriceFileContents& contents, std::string& error);
 // A file that does not exist yet, put in place whole (create_host_file):

@@ -16,6 +16,7 @@
 #include "tools/zeldata/price_file_owners.h"
 #include "tools/zeldata/reserved_files.h"
 #include "tools/zeldata/security_fields.h"
+#include "tools/zeldata/volume_scales_file.h"
 
 namespace {
 
@@ -125,6 +126,12 @@ int run_remove(const Arguments& arguments, std::ostream&, std::ostream& err) {
     return exit_failed;
   }
   bool file_deleted = prices && named && dos_delete(file_name) == 0;
+  // The file first: a scale kept without its file is never read.
+  if (prices && named && !drop_volume_scale(symbol, error)) {
+    err << "zeldata remove: " << (file_deleted ? "deleted " + shown_path(file_name) + ", but " : "")
+        << "its volume scale stays in " << volume_scales_name << ": " << error << "\n";
+    return exit_failed;
+  }
   if (removed == 0 && !file_deleted) {
     err << "zeldata remove: " << shown_text(symbol) << " is not in the security list of "
         << arguments.positional[0] << (prices ? " and has no price file" : "") << "\n";
@@ -218,9 +225,9 @@ const Command remove_command{
     "remove", "remove DIR SYMBOL [--prices]",
     "Deletes the security SYMBOL from the security list of DIR; its price file\n"
     "stays unless --prices is given.\n"
-    "--prices  also delete the price file (alone, when SYMBOL is not listed);\n"
-    "          refused for a ticker whose price file would be a file of the\n"
-    "          system's own (SECLIST: its record is taken out without it)\n",
+    "--prices  also delete the price file (alone, when SYMBOL is not listed) and\n"
+    "          its volume scale; refused for a ticker whose price file would be a\n"
+    "          file of the system's own (SECLIST: its record is taken out without it)\n",
     {}, {"prices"}, 2, run_remove};
 
 const Command list_command{
