@@ -10,18 +10,15 @@
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/iso_date.h"
+#include "tools/zeldata/security_date.h"
 #include "tools/zeldata/security_chart.h"
 #include "tools/zeldata/volume_scales_file.h"
 
 namespace {
 
 int run_chart(const Arguments& arguments, std::ostream&, std::ostream& err) {
-  auto date = arguments.options.find("date");
   int16_t day = 0;
-  if (date == arguments.options.end() || !iso_to_day(date->second, day)) {
-    err << "zeldata chart: --date YYYY-MM-DD is required\n";
-    return exit_usage;
-  }
+  if (!read_date_option("chart", arguments, day, err)) return exit_usage;
   auto output = arguments.options.find("o");
   ChartFormat format = ChartFormat::svg;
   if (output == arguments.options.end() || !format_of_file(output->second, format)) {
@@ -46,8 +43,9 @@ int run_chart(const Arguments& arguments, std::ostream&, std::ostream& err) {
   if (!load_installation_holidays()) {
     err << "note: no SYSPARMS.IDX in the current folder; no holidays are left out\n";
   }
-  analysis_date = day;
   const std::string& symbol = arguments.positional[1];
+  if (day == 0 && !choose_security_date("chart", symbol, day, err)) return exit_failed;
+  analysis_date = day;
   const SecurityRating rating = rate_ticker(symbol.c_str());
   if (rating.outcome != RatingOutcome::rated) {
     err << "zeldata chart: " << shown_text(symbol) << " does not load (" << rating.load_result
@@ -72,8 +70,9 @@ int run_chart(const Arguments& arguments, std::ostream&, std::ostream& err) {
 
 const Command chart_command{
     "chart",
-    "chart DIR SYMBOL --date YYYY-MM-DD -o FILE.svg|FILE.png",
+    "chart DIR SYMBOL [--date YYYY-MM-DD] -o FILE.svg|FILE.png",
     "Loads the price history of SYMBOL as the reports do for the analysis date\n"
+    "(--date, else the security's last day, never after today)\n"
     "(holidays from SYSPARMS.IDX in the current folder when there is one),\n"
     "computes the indicators, evaluates the rules on every day and draws the\n"
     "166 analysed days, 1200 x 800 pixels: high-low bars, the close and the\n"

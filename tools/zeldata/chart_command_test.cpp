@@ -214,13 +214,26 @@ TEST_F(ChartCommand, ErrorsWriteNoFile) {
   EXPECT_NE(err_.find("cannot be written"), std::string::npos) << err_;
   EXPECT_EQ(chart("RISE", (temp_ / "out.jpg").string()), 2);
   EXPECT_EQ(run({"chart", data_, "RISE", "--date", day_to_iso(last_day_)}), 2);
-  EXPECT_EQ(run({"chart", data_, "RISE", "-o", png}), 2);
+  EXPECT_EQ(run({"chart", data_, "RISE", "--date", "2024-02-30", "-o", png}), 2);
   EXPECT_EQ(run({"chart", data_, "RISE", "--date", day_to_iso(last_day_), "-o"}), 2);
   EXPECT_EQ(run({"chart", (temp_ / "nowhere").string(), "RISE", "--date", day_to_iso(last_day_),
                  "-o", (temp_ / "x.svg").string()}),
             1);
   EXPECT_FALSE(fs::exists(temp_ / "x.svg"));
   EXPECT_FALSE(fs::exists(temp_ / "out.jpg"));
+}
+
+// Without --date, the chart of the security's last day (as explain).
+TEST_F(ChartCommand, WithoutADateTheLastDay) {
+  // PNG: an SVG holds ids that count up within the process.
+  std::string dated = (temp_ / "dated.png").string(), plain = (temp_ / "plain.png").string();
+  ASSERT_EQ(chart("RISE", dated), 0) << err_;
+  ASSERT_EQ(run({"chart", data_, "RISE", "-o", plain}), 0) << err_;
+  std::ifstream a(dated), b(plain);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>()),
+            std::string((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>()));
+  EXPECT_EQ(run({"chart", data_, "NONE", "-o", plain}), 1);
+  EXPECT_NE(err_.find("cannot open"), std::string::npos) << err_;
 }
 
 // -o never renames over what is not a plain file: a FIFO is refused before

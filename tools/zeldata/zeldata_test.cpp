@@ -174,7 +174,7 @@ TEST_F(ZeldataTest, UsageErrorsExitWithTwoHelpAndVersionWithZero) {
   EXPECT_NE(err_.find("--name goes with --add"), std::string::npos);
   EXPECT_EQ(run({"import", data(), "x.csv", "--symbol", "BRK.B"}), 2);
   EXPECT_EQ(run({"explain", data(), "X", "--date", "2024-13-01"}), 2);
-  EXPECT_EQ(run({"holidays"}), 2);
+  EXPECT_EQ(run({"holidays", "--year", ""}), 2);
   EXPECT_EQ(run({"holidays", "--year", "1979"}), 2);
   EXPECT_NE(err_.find("--year wants a year from 1980 to 2068, not \"1979\""), std::string::npos);
   for (const char* command : {"init", "add", "remove", "import", "list", "show", "explain", "demo",
