@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <string_view>
 
@@ -172,18 +173,43 @@ bool read_header(std::string_view text, int line, const CsvOptions& options, Hea
   return true;
 }
 
-// One data line: its values by column, and its security.
+// One data line as it is read: its values by column, and its security.
 struct Row {
   int line = 0;
   size_t security = 0;
-  std::array<std::string, value_columns> values;
+  std::array<std::string_view, value_columns> values;  // into the fields of the line
 };
 
+// A row as the reader holds it until the whole file is checked, in 28 bytes
+// whatever its text: a big download of many securities stays within the
+// size of the file.
 struct DatedRecord {
-  int16_t day;
   int line;
-  DayRecord record;
-  uint64_t shares;
+  std::array<int16_t, most_shaped_formats> days;  // in each date form the file may use
+  StoredPrice high, low, close;
+  uint32_t shares_low, shares_high;  // its volume in shares, in two halves
+
+  uint64_t shares() const { return uint64_t{shares_high} << 32 | shares_low; }
+  void set_shares(uint64_t shares) {
+    shares_low = static_cast<uint32_t>(shares);
+    shares_high = static_cast<uint32_t>(shares >> 32);
+  }
+};
+static_assert(sizeof(DatedRecord) == 28);
+
+// The first row whose values (or, in the form the options name, whose date)
+// were refused as they were read; no row after it is kept.
+struct BadRow {
+  DatedRecord record;
+  std::string error;
+  bool date_unread = false;  // the date is not in the named form: that is its error
+};
+
+// The text of a date a message about the file's date form may quote.
+struct NotedDate {
+  size_t index;  // among the rows with values
+  int line;
+  std::string text;
 };
 
 std::string units_text(int64_t units) {
@@ -202,14 +228,10 @@ class Reader {
     csv_ = PriceCsv{};
     if (!read_lines(in)) return false;
     if (!choose_date_format()) return false;
-    std::vector<std::vector<DatedRecord>> records(csv_.securities.size());
-    for (const Row& row : rows_) {
-      DatedRecord record{};
-      if (!read_row(row, record)) return false;
-      records[row.security].push_back(record);
-    }
-    for (size_t s = 0; s < records.size(); ++s) {
-      if (!sort_days(records[s], csv_.securities[s])) return false;
+    if (!check_rows()) return false;
+    for (size_t s = 0; s < records_.size(); ++s) {
+      if (!sort_days(records_[s], csv_.securities[s])) return false;
+      records_[s] = {};
     }
     return true;
   }
@@ -233,7 +255,7 @@ class Reader {
       if (!have_header) {
         if (!read_header(text, line, options_, header_, error_)) return false;
         csv_.symbol_column = header_.has(symbol_column);
-        if (!csv_.symbol_column) csv_.securities.emplace_back();
+        if (!csv_.symbol_column) add_security("");
         have_header = true;
         continue;
       }
@@ -261,7 +283,7 @@ class Reader {
           return false;
         }
         auto [place, added] = security_of.emplace(symbol, csv_.securities.size());
-        if (added) csv_.securities.push_back(CsvSecurity{symbol, {}, {}});
+        if (added) add_security(symbol);
         row.security = place->second;
       }
       if (missing) {
@@ -269,13 +291,13 @@ class Reader {
         ++csv_.skipped_rows;
         continue;
       }
-      rows_.push_back(std::move(row));
+      keep_row(row);
     }
     if (!have_header) {
       error_ = "line 1: no header line naming Date, High, Low, Close and Volume";
       return false;
     }
-    if (rows_.empty()) {
+    if (kept_rows_ == 0) {
       error_ = at_line(line + 1) + "no price rows after the header";
       if (csv_.skipped_rows > 0) error_ += " (every row has a missing value)";
       return false;
@@ -288,11 +310,12 @@ class Reader {
       csv_.date_format = *options_.date_format;
       return true;
     }
-    std::vector<std::string_view> dates;
-    for (const Row& row : rows_) dates.push_back(row.values[date_column]);
-    DateDetection detection = detect_date_format(dates);
+    DateDetection detection = detector_.detection();
     if (detection.format) {
       csv_.date_format = *detection.format;
+      const std::vector<DateFormat>& candidates = detector_.candidates();
+      chosen_ = static_cast<size_t>(std::find(candidates.begin(), candidates.end(), csv_.date_format) -
+                                    candidates.begin());
       return true;
     }
     if (detection.fitting.size() > 1) {
@@ -300,13 +323,14 @@ class Reader {
       for (DateFormat format : detection.fitting) {
         both += (both.empty() ? "" : " or ") + std::string("--date-format ") + date_format_picture(format);
       }
-      error_ = header_.at(rows_.front().line, date_column) + "the dates read both as " +
+      error_ = header_.at(noted_dates_.front().line, date_column) + "the dates read both as " +
                date_format_picture(detection.fitting[0]) + " and as " +
                date_format_picture(detection.fitting[1]) + " (no day is above 12); give " + both;
       return false;
     }
-    const Row& row = rows_[detection.failing];
-    const std::string& text = row.values[date_column];
+    const NotedDate& row = *std::find_if(noted_dates_.begin(), noted_dates_.end(),
+                                         [&](const NotedDate& noted) { return noted.index == detection.failing; });
+    const std::string& text = row.text;
     if (!detection.tried) {
       error_ = header_.at(row.line, date_column) + quoted_text(text) + " is not a date of the forms " +
                date_format_pictures() + "; save the dates in one of them";
@@ -322,7 +346,7 @@ class Reader {
   }
 
   bool price(const Row& row, int column, int64_t& units) {
-    const std::string& text = row.values[static_cast<size_t>(column)];
+    std::string_view text = row.values[static_cast<size_t>(column)];
     std::optional<int64_t> value = parse_price_units(text, options_.decimal_comma);
     if (value && *value == 0 && price_rounds_to_zero(text, options_.decimal_comma)) {
       error_ = header_.at(row.line, column) + quoted_text(text) +
@@ -344,32 +368,80 @@ class Reader {
     return false;
   }
 
-  bool read_row(const Row& row, DatedRecord& dated) {
-    const std::string& date = row.values[date_column];
-    if (!read_date(date, csv_.date_format, dated.day)) {
-      error_ = header_.at(row.line, date_column) + quoted_text(date) + " is not a date " +
-               date_format_picture(csv_.date_format) + " " + date_range_text +
-               " (the form --date-format names)";
-      return false;
+  // The row's date in the form the options name, or in each form the file
+  // may use; then its values, or the row as the first with a fault.
+  void keep_row(const Row& row) {
+    DatedRecord dated{};
+    dated.line = row.line;
+    std::string_view date = row.values[date_column];
+    bool date_unread = false;
+    if (options_.date_format) {
+      dated.days.fill(no_day);
+      date_unread = !read_date(date, *options_.date_format, dated.days[0]);
+    } else if (detector_.add(date, dated.days)) {
+      noted_dates_.push_back(NotedDate{kept_rows_, row.line, std::string(date)});
     }
-    if (dated.day < first_file_day) {
-      error_ = header_.at(row.line, date_column) + day_to_iso(dated.day) +
+    ++kept_rows_;
+    if (bad_row_) return;
+    if (date_unread) {
+      error_ = header_.at(row.line, date_column) + quoted_text(date) + " is not a date " +
+               date_format_picture(*options_.date_format) + " " + date_range_text +
+               " (the form --date-format names)";
+    } else if (read_row(row, dated)) {
+      records_[row.security].push_back(dated);
+      return;
+    }
+    bad_row_ = BadRow{dated, std::move(error_), date_unread};
+    error_.clear();
+  }
+
+  // The first row of the file with a fault, if any: of the rows kept, the
+  // first whose date in the chosen form is refused, else the bad row, whose
+  // date comes before its values.
+  bool check_rows() {
+    const DatedRecord* first = nullptr;
+    for (const std::deque<DatedRecord>& records : records_) {
+      for (const DatedRecord& record : records) {
+        if (first && record.line > first->line) break;
+        if (!check_date(record)) {
+          first = &record;
+          break;
+        }
+      }
+    }
+    if (first) return check_date(*first);
+    if (!bad_row_) return true;
+    if (!bad_row_->date_unread && !check_date(bad_row_->record)) return false;
+    error_ = bad_row_->error;
+    return false;
+  }
+
+  int16_t day_of(const DatedRecord& record) const { return record.days[chosen_]; }
+
+  bool check_date(const DatedRecord& record) {
+    int16_t day = day_of(record);
+    if (day < first_file_day) {
+      error_ = header_.at(record.line, date_column) + day_to_iso(day) +
                " lies before 1980-01-01, the first day the price files hold; remove the row";
       return false;
     }
-    if (dated.day > options_.latest_day) {
-      error_ = header_.at(row.line, date_column) + day_to_iso(dated.day) + " lies after today (" +
+    if (day > options_.latest_day) {
+      error_ = header_.at(record.line, date_column) + day_to_iso(day) + " lies after today (" +
                day_to_iso(options_.latest_day) +
                "): correct the date, or give --allow-future to import days to come";
       return false;
     }
-    dated.line = row.line;
-    int weekday = weekday_of_day(dated.day);
+    int weekday = weekday_of_day(day);
     if (weekday >= 5) {
-      error_ = header_.at(row.line, date_column) + day_to_iso(dated.day) + " is a " + weekday_names[weekday] +
+      error_ = header_.at(record.line, date_column) + day_to_iso(day) + " is a " + weekday_names[weekday] +
                "; the price file holds weekdays only: remove the row";
       return false;
     }
+    return true;
+  }
+
+  // The values of a row, whose date is checked once the file's date form is known.
+  bool read_row(const Row& row, DatedRecord& dated) {
     int64_t high = 0, low = 0, close = 0;
     if (!price(row, high_column, high) || !price(row, low_column, low) || !price(row, close_column, close)) {
       return false;
@@ -386,17 +458,17 @@ class Reader {
                units_text(high) + "; correct the row";
       return false;
     }
-    const std::string& text = row.values[volume_column];
+    std::string_view text = row.values[volume_column];
     std::optional<uint64_t> shares = parse_volume(text, options_.decimal_comma);
     if (!shares) {
       error_ = header_.at(row.line, volume_column) + quoted_text(text) +
                " is not a whole number of shares (digits, or with K, M or B: 12.5M)";
       return false;
     }
-    dated.record.high = stored_price(high);
-    dated.record.low = stored_price(low);
-    dated.record.close = stored_price(close);
-    dated.shares = *shares;
+    dated.high = stored_price(high);
+    dated.low = stored_price(low);
+    dated.close = stored_price(close);
+    dated.set_shares(*shares);
     return true;
   }
 
@@ -421,14 +493,20 @@ class Reader {
     return true;
   }
 
-  bool sort_days(std::vector<DatedRecord>& records, CsvSecurity& security) {
-    std::stable_sort(records.begin(), records.end(),
-                     [](const DatedRecord& a, const DatedRecord& b) { return a.day < b.day; });
+  void add_security(const std::string& symbol) {
+    csv_.securities.push_back(CsvSecurity{symbol, {}, {}, {}});
+    records_.emplace_back();
+  }
+
+  bool sort_days(std::deque<DatedRecord>& records, CsvSecurity& security) {
+    auto earlier_day = [&](const DatedRecord& a, const DatedRecord& b) { return day_of(a) < day_of(b); };
+    if (!std::is_sorted(records.begin(), records.end(), earlier_day))
+      std::stable_sort(records.begin(), records.end(), earlier_day);
     for (size_t i = 1; i < records.size(); ++i) {
-      if (records[i].day != records[i - 1].day) continue;
+      if (day_of(records[i]) != day_of(records[i - 1])) continue;
       const DatedRecord& later = records[i].line > records[i - 1].line ? records[i] : records[i - 1];
       const DatedRecord& earlier = records[i].line > records[i - 1].line ? records[i - 1] : records[i];
-      error_ = header_.at(later.line, date_column) + day_to_iso(later.day) + " appears twice" +
+      error_ = header_.at(later.line, date_column) + day_to_iso(day_of(later)) + " appears twice" +
                (security.symbol.empty() ? "" : " for " + security.symbol) + " (also on line " +
                std::to_string(earlier.line) + "); remove one of the rows";
       return false;
@@ -437,9 +515,9 @@ class Reader {
     security.lines.reserve(records.size());
     security.shares.reserve(records.size());
     for (const DatedRecord& record : records) {
-      security.days.push_back(PricedDay{record.day, record.record});
+      security.days.push_back(PricedDay{day_of(record), DayRecord{record.high, record.low, record.close}});
       security.lines.push_back(record.line);
-      security.shares.push_back(record.shares);
+      security.shares.push_back(record.shares());
     }
     return true;
   }
@@ -448,8 +526,15 @@ class Reader {
   PriceCsv& csv_;
   std::string& error_;
   Header header_;
-  std::vector<Row> rows_;
   std::vector<std::string> fields_;  // of the line being read
+  DateDetector detector_;            // without a form the options name
+  std::vector<NotedDate> noted_dates_;
+  size_t chosen_ = 0;                // of the detector's candidates, the form of the dates
+  size_t kept_rows_ = 0;             // rows with values
+  // Of each security, in the order of the file; a deque grows in small
+  // blocks, without the spare room of a doubled vector.
+  std::vector<std::deque<DatedRecord>> records_;
+  std::optional<BadRow> bad_row_;
 };
 
 }  // namespace

@@ -18,6 +18,12 @@
 // without trading).
 // Volumes are read in shares, as large as they come; the import divides
 // them by the security's volume scale (volume_scale.h).
+// The file is read as a stream and checked whole before anything is
+// returned: each row is held in a few bytes per value (not its text), so a
+// download of many securities takes less memory than its size. The error
+// is that of the first line whose fields or ticker are at fault, else of
+// the dates' form, else of the first row whose date or values are, else of
+// a date twice.
 // Every error names its line and, for a value, its column, and says what
 // would mend it.
 #pragma once

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "engine/trading_days.h"
 #include "tools/zeldata/iso_date.h"
 
 namespace {
@@ -236,6 +238,97 @@ TEST(PriceCsv, EveryErrorNamesItsLineAndColumnAndTheMend) {
     EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.text.substr(0, 200);
     EXPECT_LT(error.size(), 400u);
     EXPECT_EQ(error.find('\x1B'), std::string::npos);
+  }
+}
+
+// The rows are read as they come and checked once the whole file is read:
+// a fault in a line's shape comes first, then the form of the dates, then
+// the first row of the file with a fault in its date or its values (the
+// date first), then a date twice.
+TEST(PriceCsv, OfAFileWithSeveralFaultsTheFirstInThatOrderIsReported) {
+  const std::string header = "Symbol,Date,High,Low,Close,Volume\n";
+  struct Case {
+    std::string rows;
+    std::string error;
+    std::optional<DateFormat> format = std::nullopt;
+  };
+  const Case cases[] = {
+      {"IBM,2024-03-04,abc,1,1.5,100\nAA,2024-03-04,2,1,1.5,100\nAA,2024-03-05,2,1\n",
+       "line 4: 4 fields where the header's columns need 6"},
+      {"IBM,2024-03-04,abc,1,1.5,100\nAA,2024-03-04,2,1,1.5,100\nAA,2024-03-05,2,1,1.5,100\nBRK.B,"
+       "2024-03-05,2,1,1.5,100\n",
+       "line 5, column Symbol: ticker \"BRK.B\""},
+      {"AA,2024-03-04,2,1,1.5,100\nAA,2024-03-09,2,1,1.5,100\nIBM,2024-03-04,abc,1,1.5,100\n",
+       "line 3, column Date: 2024-03-09 is a Saturday"},
+      {"AA,2024-03-04,2,1,1.5,100\nIBM,2024-03-04,abc,1,1.5,100\nAA,2024-03-09,2,1,1.5,100\n",
+       "line 3, column High: \"abc\" is not a price"},
+      {"AA,2024-03-04,2,1,1.5,100\nIBM,2024-03-05,2,1,1.5,100\nKO,2024-03-05,2,1,1.5,100\n"
+       "KO,1979-12-31,2,1,1.5,100\nIBM,2024-03-10,2,1,1.5,100\n",
+       "line 5, column Date: 1979-12-31 lies before 1980-01-01"},
+      {"AA,2024-03-04,2,1,1.5,100\nIBM,2024-03-09,abc,1,1.5,100\n",
+       "line 3, column Date: 2024-03-09 is a Saturday"},
+      {"AA,2024-03-04,2,1,1.5,100\nAA,2024-03-04,2,1,1.5,100\nIBM,2024-03-05,2,1,1.5,x\n",
+       "line 4, column Volume: \"x\" is not a whole number"},
+      {"AA,2024-03-04,2,1,1.5,100\nIBM,2024-03-05,2,1,1.5,100\nIBM,2024-03-04,2,1,1.5,100\n"
+       "AA,2024-03-04,2,1,1.5,100\n",
+       "line 5, column Date: 2024-03-04 appears twice for AA (also on line 2)"},
+      {"AA,03/04/2024,2,1,1.5,100\nAA,03/05/2024,abc,1,1.5,100\n",
+       "line 2, column Date: the dates read both as MM/DD/YYYY and as DD/MM/YYYY"},
+      {"AA,03/04/2024,2,1,1.5,100\nIBM,04/13/2024,2,1,1.5,100\nAA,13/05/2024,2,1,1.5,100\n",
+       "line 4, column Date: \"13/05/2024\" does not read as MM/DD/YYYY, the form of the dates before it"},
+      {"AA,03/04/2024,2,1,1.5,100\nIBM,13/04/2024,2,1,1.5,100\nAA,13/05/2024,2,1,1.5,100\n"
+       "AA,05/13/2024,2,1,1.5,100\n",
+       "line 5, column Date: \"05/13/2024\" does not read as DD/MM/YYYY"},
+      {"AA,03/04/2024,2,1,1.5,100\nAA,2024-03-05,abc,1,1.5,100\n",
+       "line 3, column Date: \"2024-03-05\" is not a date MM/DD/YYYY", DateFormat::month_day_year},
+      {"AA,03/04/2024,2,1,1.5,100\nAA,03/05/2024,abc,1,1.5,100\nAA,2024-03-06,2,1,1.5,100\n",
+       "line 3, column High: \"abc\"", DateFormat::month_day_year},
+      {"AA,03/04/2024,2,1,1.5,100\nAA,03/05/2024,2,1,1.5,100\nAA,03/09/2024,abc,1,1.5,100\n",
+       "line 4, column Date: 2024-03-09 is a Saturday", DateFormat::month_day_year},
+  };
+  for (const Case& c : cases) {
+    PriceCsv csv;
+    std::string error;
+    CsvOptions options;
+    options.date_format = c.format;
+    EXPECT_FALSE(read(header + c.rows, csv, error, options)) << c.rows;
+    EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.rows;
+  }
+}
+
+// Many securities, their rows interleaved, newest first: each gets its own
+// days in order with their lines and volumes.
+TEST(PriceCsv, ABigFileOfManySymbolsKeepsEveryRowsValues) {
+  constexpr int symbols = 120, days = 400;
+  std::vector<int16_t> weekdays;
+  for (int16_t day = day_of("2022-01-03"); weekdays.size() < days; ++day) {
+    if (weekday_of_day(day) < 5) weekdays.push_back(day);
+  }
+  std::string text = "Date,Ticker,Open,High,Low,Close,Volume\n";
+  for (int d = days - 1; d >= 0; --d) {
+    for (int s = 0; s < symbols; ++s) {
+      text += day_to_iso(weekdays[static_cast<size_t>(d)]) + ",S" + std::to_string(s) + ",1," +
+              std::to_string(s + 2) + "." + std::to_string(d % 100) + ",1,1.5," +
+              std::to_string(uint64_t{5'000'000'000} * static_cast<uint64_t>(s) + static_cast<uint64_t>(d)) +
+              "\n";
+    }
+  }
+  PriceCsv csv;
+  std::string error;
+  ASSERT_TRUE(read(text, csv, error)) << error;
+  ASSERT_EQ(csv.securities.size(), size_t{symbols});
+  for (int s = 0; s < symbols; ++s) {
+    const CsvSecurity& security = csv.securities[static_cast<size_t>(s)];
+    ASSERT_EQ(security.symbol, "S" + std::to_string(s));
+    ASSERT_EQ(security.days.size(), size_t{days});
+    for (int d = 0; d < days; ++d) {
+      const size_t i = static_cast<size_t>(d);
+      ASSERT_EQ(security.days[i].day, weekdays[i]) << s << " " << d;
+      EXPECT_EQ(security.days[i].record.high.whole, s + 2);
+      EXPECT_EQ(security.days[i].record.high.fraction, d % 100 * (d % 100 < 10 ? 1000 : 100));
+      EXPECT_EQ(security.lines[i], 2 + (days - 1 - d) * symbols + s);
+      EXPECT_EQ(security.shares[i], uint64_t{5'000'000'000} * static_cast<uint64_t>(s) + static_cast<uint64_t>(d));
+    }
   }
 }
 
