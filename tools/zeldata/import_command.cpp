@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/price_file.h"
+#include "engine/price_window.h"
 #include "engine/security.h"
 #include "engine/trading_days.h"
 #include "lib/dates.h"
@@ -180,7 +181,14 @@ struct Outcome {
   bool listed = false;   // in the security list, before or by --add
   MergeCounts counts;
   ScaleStep scale;
+  int closes = 0;  // days of the file with a close, once written
 };
+
+int days_with_a_close(const std::vector<PricedDay>& days) {
+  return static_cast<int>(std::count_if(days.begin(), days.end(), [](const PricedDay& d) {
+    return d.record.close.whole > 0 || d.record.close.fraction > 0;
+  }));
+}
 
 struct RunTotals {
   int files_failed = 0;
@@ -191,6 +199,7 @@ struct RunTotals {
   int failed = 0;
   int added_to_list = 0;
   std::vector<std::string> unlisted;
+  std::vector<std::string> short_histories;  // fewer days with a close than a window holds
   std::vector<std::string> failed_written;  // failed after their price file was written
 };
 
@@ -443,6 +452,7 @@ class Importer {
       if (changed && wanted.pending) pending_.push_back(wanted);
       outcome.written = changed;
       outcome.scale = step;
+      outcome.closes = days_with_a_close(contents.days);
       break;
     }
     if (to_add) {
@@ -602,7 +612,16 @@ class Importer {
            << " the price file already held " << (c.kept_different == 1 ? "has" : "have")
            << " other values in the CSV; kept (--replace takes the CSV's)\n";
     }
-    if (many) return;
+    // The rules look at the 346 trading days up to the latest: a shorter
+    // history is rated on a window partly without prices. Said when the
+    // history starts (a new file, one rewritten or with days put before it),
+    // not at each daily update after it; check names it any day.
+    bool starts = outcome.created || settings_.mode == WriteMode::replace_all || c.before > 0;
+    bool short_history = outcome.written && starts && outcome.closes < PriceWindow::slots;
+    if (many) {
+      if (short_history) totals_.short_histories.push_back(ticker);
+      return;
+    }
     int weekdays = weekday_index(last_day_) - weekday_index(first_day_) + 1;
     std::string span = std::to_string(weekdays) + " weekdays from " + day_to_iso(first_day_) + " to " +
                        day_to_iso(last_day_);
@@ -629,6 +648,11 @@ class Importer {
     }
     if (first_day_ == last_day_) {
       err_ << "note: a history of one day is not loaded by the reports (first day equals last day)\n";
+    } else if (short_history) {
+      err_ << "note: " << ticker << " has a short history, " << plural(outcome.closes, "day")
+           << " with a close: the ratings look at " << PriceWindow::slots
+           << " trading days, so the reports rate it on a window partly without prices until it "
+              "has them\n";
     }
   }
 
@@ -655,6 +679,14 @@ void write_summary(const RunTotals& totals, size_t inputs, std::ostream& err) {
     for (size_t i = 0; i < totals.unlisted.size() && i < 5; ++i) err << (i ? ", " : "") << totals.unlisted[i];
     err << (totals.unlisted.size() > 5 ? ", ...)" : ")")
         << "; the reports read only listed securities (--add lists them)\n";
+  }
+  if (!totals.short_histories.empty()) {
+    const std::vector<std::string>& tickers = totals.short_histories;
+    err << "note: " << securities(static_cast<int>(tickers.size())) << " with a short history (";
+    for (size_t i = 0; i < tickers.size() && i < 5; ++i) err << (i ? ", " : "") << tickers[i];
+    err << (tickers.size() > 5 ? ", ..." : "") << "): fewer than " << PriceWindow::slots
+        << " days with a close, which the ratings look at, so the reports rate "
+        << (tickers.size() == 1 ? "it on a window" : "them on windows") << " partly without prices\n";
   }
   if (totals.files_failed + totals.failed > 0) {
     std::string failed = totals.files_failed > 0 ? plural(totals.files_failed, "file") : "";

@@ -105,7 +105,10 @@ TEST_F(ImportTest, TheDownloadsPeopleHaveReadBackTheSame) {
     std::string expected_err = "wrote " + folder +
                                "/IBM.DAT: 2 weekdays from 2024-03-12 to 2024-03-13\n"
                                "note: IBM is not in the security list; the reports read only listed "
-                               "securities (--add lists it)\n";
+                               "securities (--add lists it)\n"
+                               "note: IBM has a short history, 2 days with a close: the ratings look at "
+                               "346 trading days, so the reports rate it on a window partly without "
+                               "prices until it has them\n";
     if (c.warning) {
       std::string warning = c.warning;
       warning.replace(warning.find("SOURCE"), 6, source);
@@ -126,7 +129,9 @@ TEST_F(ImportTest, AFileOfManySymbolsAndStandardInput) {
   ASSERT_EQ(run_with_input({"import", folder, "-", "--add"}, csv), 0) << err_;
   EXPECT_EQ(err_,
             "imported 2 securities from 1 file: 2 new, 0 updated, 0 up to date; 2 added to the "
-            "security list\n");
+            "security list\n"
+            "note: 2 securities with a short history (IBM, AA): fewer than 346 days with a close, "
+            "which the ratings look at, so the reports rate them on windows partly without prices\n");
   EXPECT_EQ(show(folder, "IBM"), two_days);
   EXPECT_EQ(show(folder, "AA"), "day,date,high,low,close,volume\n16144,2024-03-13,2.00,1.00,1.50,100\n");
   ASSERT_EQ(run({"list", folder, "--csv"}), 0);
@@ -228,7 +233,10 @@ TEST_F(ImportTest, AMonthUpdatedDayByDayEqualsOneImport) {
   ASSERT_EQ(run({"import", halves, write_csv("ibm.csv", csv_of(rows, 0, 10))}), 0) << err_;
   EXPECT_EQ(err_, "updated " + halves +
                       "/IBM.DAT: 10 days added at the start; now 21 weekdays from "
-                      "2024-03-01 to 2024-03-29\n");
+                      "2024-03-01 to 2024-03-29\n"
+                      "note: IBM has a short history, 21 days with a close: the ratings look at 346 "
+                      "trading days, so the reports rate it on a window partly without prices until "
+                      "it has them\n");
   EXPECT_EQ(bytes_of(halves + "/IBM.DAT"), expected);
   // Nothing new: the file is left alone.
   ASSERT_EQ(run({"import", daily, write_csv("ibm.csv", csv_of(rows, 18, 21))}), 0) << err_;
@@ -306,6 +314,8 @@ TEST_F(ImportTest, AFolderOfFilesImportsEachAndGoesOnPastABadOne) {
           "/bad.csv: line 2: 4 fields where the header's columns need 5; "
           "complete the row or remove it; nothing written from it\n"
           "imported 2 securities from 2 files: 2 new, 0 updated, 0 up to date; 1 added to the security list\n"
+          "note: 2 securities with a short history (IBM, AA): fewer than 346 days with a close, "
+          "which the ratings look at, so the reports rate them on windows partly without prices\n"
           "zeldata import: 1 file failed (above); nothing was written for it\n");
   ASSERT_EQ(run({"list", folder, "--csv"}), 0);
   EXPECT_EQ(out_,

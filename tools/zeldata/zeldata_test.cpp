@@ -197,7 +197,11 @@ TEST_F(ZeldataTest, ImportThenShowGivesEveryWeekdayBack) {
   make_list();
   ASSERT_EQ(run({"add", data(), "IBM", "INTERNATIONAL BUSINESS MACHINES"}), 0);
   ASSERT_EQ(run({"import", data(), write_csv("ibm.csv", sample_csv)}), 0) << err_;
-  EXPECT_EQ(err_, "wrote " + data() + "/IBM.DAT: 4 weekdays from 2024-03-01 to 2024-03-06\n");
+  EXPECT_EQ(err_, "wrote " + data() +
+                      "/IBM.DAT: 4 weekdays from 2024-03-01 to 2024-03-06\n"
+                      "note: IBM has a short history, 3 days with a close: the ratings look at 346 "
+                      "trading days, so the reports rate it on a window partly without prices until "
+                      "it has them\n");
   ASSERT_EQ(run({"show", data(), "IBM"}), 0) << err_;
   EXPECT_EQ(out_,
             "day,date,high,low,close,volume\n"
@@ -284,7 +288,11 @@ TEST_F(ZeldataTest, CheckNotesShortAndStaleHistoriesWithoutFailing) {
   ASSERT_EQ(run({"show", data(), "SYN0003"}), 0);
   std::string stale_csv = write_csv("syn0003.csv", csv_rows(out_, 100000, 5));
   ASSERT_EQ(run({"import", data(), short_csv, "--replace-all"}), 0) << err_;
+  // 60 weekdays, two of them holidays without prices.
+  EXPECT_NE(err_.find("note: SYN0002 has a short history, 58 days with a close"), std::string::npos)
+      << err_;
   ASSERT_EQ(run({"import", data(), stale_csv, "--replace-all"}), 0) << err_;
+  EXPECT_EQ(err_.find("short history"), std::string::npos) << err_;
   ASSERT_EQ(run({"check", data()}), 0) << out_ << err_;
   EXPECT_EQ(err_, "4 securities, 0 problems, 2 notes\n");
   EXPECT_NE(out_.find("SYN0002: note: a short history: the window of its latest day is not full"),
