@@ -38,5 +38,7 @@ expect _zeldata "--year --installation --help" zeldata holidays --
 expect _zeldata "market" zeldata check m
 expect _zeldata "market" zeldata holidays --installation m
 expect _zeldata "" zeldata demo market --end ""
+expect _zeldata "--strip-suffix" zeldata import market prices.csv --str
+expect _zeldata "" zeldata import market prices.csv --strip-suffix ""
 ((failures == 0)) && echo "completions: every case offered what it should"
 exit $((failures > 0))

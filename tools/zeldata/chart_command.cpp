@@ -10,6 +10,7 @@
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/iso_date.h"
 #include "tools/zeldata/security_chart.h"
+#include "tools/zeldata/security_fields.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ int run_chart(const Arguments& arguments, std::ostream&, std::ostream& err) {
     err << "note: no SYSPARMS.IDX in the current folder; no holidays are left out\n";
   }
   analysis_date = day;
-  const std::string& symbol = arguments.positional[1];
+  const std::string symbol = stored_ticker(arguments.positional[1]);
   const SecurityRating rating = rate_ticker(symbol.c_str());
   if (rating.outcome != RatingOutcome::rated) {
     err << "zeldata chart: " << symbol << " does not load (" << rating.load_result
@@ -79,9 +80,11 @@ const Command chart_command{
     "computes the indicators, evaluates the rules on every day and draws the\n"
     "166 analysed days, 1200 x 800 pixels: high-low bars, the close and the\n"
     "fast, medium and slow averages; volume bars and the volume average; the\n"
-    "RSI and the money flow index; the months along the bottom. A triangle\n"
-    "marks each day on which a rule other than the trend phase fired: green\n"
-    "under the bar for a rule that speaks for a rise, red over it for a fall.\n"
+    "RSI and the money flow index, each from the first day it has the history it\n"
+    "needs (a change of the close; 11 days with a close); the months along the\n"
+    "bottom. A triangle marks each day on which a rule other than the trend\n"
+    "phase fired: green under the bar for a rule that speaks for a rise, red\n"
+    "over it for a fall.\n"
     "In the SVG each mark's title gives the date, the day's ER and those rules.\n"
     "-o FILE  the picture, SVG or PNG by its ending; it is replaced whole, and\n"
     "         nothing is written when the security does not load.\n",

@@ -3,7 +3,11 @@
 // series drawn and, for every day the rules can be evaluated on, the three
 // ratings and the rules that fired, sorted into those that speak for a rise
 // and those that speak for a fall. The trend phase rule (slot 0) speaks on
-// every day and is left out of the marks.
+// every day and is left out of the marks. The oscillators are shown from
+// the first day they have the history they need: the RSI from the first
+// close that differs from a close the day before, the money flow index
+// from its first span of 11 days that all have a close; before that the
+// engine's series hold values that measure nothing (the RSI 0).
 #pragma once
 
 #include <array>
@@ -29,6 +33,8 @@ struct ChartData {
   std::string symbol;
   std::string name;  // UTF-8
   std::array<ChartDay, series_days> days;
+  int16_t rsi_from = series_days;  // the first day offset the RSI is shown; series_days: none
+  int16_t money_flow_from = series_days;
 };
 
 // The days of the security in price_window and indicators, both indicator

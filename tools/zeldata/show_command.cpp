@@ -29,7 +29,7 @@ int run_show(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     err << "zeldata show: " << error << "\n";
     return exit_failed;
   }
-  const std::string& symbol = arguments.positional[1];
+  const std::string symbol = stored_ticker(arguments.positional[1]);
   char file_name[price_file_name_size];
   std::string problem = ticker_problem(symbol);
   if (!problem.empty() || !price_file_name(data_file("").c_str(), symbol.c_str(), file_name)) {
