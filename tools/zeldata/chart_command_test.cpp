@@ -275,8 +275,8 @@ TEST_F(ChartCommand, TheOscillatorsStartAtTheirFirstComputableDay) {
     std::snprintf(stroke, sizeof stroke, "stroke:rgb(%g%%,%g%%,%g%%)", line.colour.red * 100,
                   line.colour.green * 100, line.colour.blue * 100);
     // The longest path of the colour is the series; the legend's sample is short.
-    const std::regex path("<path [^>]*" + std::regex_replace(std::string(stroke), std::regex("[()%.]"), "\\$&") +
-                          "[^>]*d=\"M ([0-9.]+) [^\"]*\"");
+    const std::string escaped = std::regex_replace(std::string(stroke), std::regex("[()%.]"), "\\$&");
+    const std::regex path("<path [^>]*" + escaped + "[^>]*d=\"M ([0-9.]+) [^\"]*\"");
     double first_x = -1;
     size_t longest = 0;
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), path); it != std::sregex_iterator(); ++it) {

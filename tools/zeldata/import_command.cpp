@@ -154,7 +154,8 @@ bool collect_inputs(const Arguments& arguments, const ImportSettings& settings, 
       inputs.push_back(file_input(name));
     } else {
       err << "zeldata import: cannot read " << name << ": no such file or folder";
-      if (given_ticker_problem(name).empty()) err << " (a ticker goes with --symbol: --symbol " << name << ")";
+      if (given_ticker_problem(name).empty())
+        err << " (a ticker goes with --symbol: --symbol " << name << ")";
       err << "\n";
       return false;
     }
@@ -222,14 +223,7 @@ class Importer {
       if (!in) error = "cannot be read";
       else read = read_price_csv(in, settings_.csv, csv, error);
     }
-    if (read && csv.symbol_column && !settings_.symbol.empty()) {
-      err_ << "zeldata import: " << input.shown << ": --symbol " << settings_.symbol << " and the file's "
-           << csv.symbol_column_name << " column both name the tickers; leave out --symbol (the column "
-           << "names each row's security); nothing written from it\n";
-      ++totals_.files_failed;
-      usage_fault_ = true;
-      return;
-    }
+    if (symbol_given_twice(input, csv)) return;
     if (read && !csv.symbol_column) read = name_security(input, csv, error);
     if (read && csv.securities.size() > 1 && !settings_.fields.name.empty()) {
       error = "--name names one security, the file holds " + std::to_string(csv.securities.size());
@@ -240,7 +234,6 @@ class Importer {
       ++totals_.files_failed;
       return;
     }
-    note_stored_tickers(input, csv);
     if (csv.skipped_rows > 0) {
       err_ << "warning: " << input.shown << ": skipped " << plural(csv.skipped_rows, "row")
            << " with a missing value (line";
@@ -249,14 +242,18 @@ class Importer {
       }
       err_ << (csv.skipped_rows > static_cast<int>(csv.skipped_lines.size()) ? ", ...)\n" : ")\n");
     }
+    std::vector<const CsvSecurity*> dotted;  // imported, with a dash for a dot
     for (const CsvSecurity& security : csv.securities) {
       if (security.days.empty()) {
         err_ << "warning: " << input.shown << ": no rows with values for " << security.symbol
              << "; nothing written for it\n";
         continue;
       }
-      import_security(input, security, many || csv.securities.size() > 1);
+      if (import_security(input, security, many || csv.securities.size() > 1) &&
+          security.written != security.symbol)
+        dotted.push_back(&security);
     }
+    note_stored_tickers(input, csv, dotted);
   }
 
   const RunTotals& totals() const { return totals_; }
@@ -281,6 +278,18 @@ class Importer {
     return true;
   }
 
+  // --symbol given for a file whose header has a ticker column, whether or
+  // not its rows read: the command line is at fault, named as such.
+  bool symbol_given_twice(const Input& input, const PriceCsv& csv) {
+    if (!csv.symbol_column || settings_.symbol.empty()) return false;
+    err_ << "zeldata import: " << input.shown << ": --symbol " << settings_.symbol << " and the file's "
+         << csv.symbol_column_name << " column both name the tickers; leave out --symbol (the column "
+         << "names each row's security); nothing written from it\n";
+    ++totals_.files_failed;
+    usage_fault_ = true;
+    return true;
+  }
+
   // A file's fault, or each of its bad rows (up to bad_rows_shown) and how
   // many there are.
   void report_fault(const Input& input, const PriceCsv& csv, const std::string& error) {
@@ -288,7 +297,8 @@ class Importer {
       err_ << "zeldata import: " << input.shown << ": " << error << "; nothing written from it\n";
       return;
     }
-    for (const std::string& fault : csv.bad_rows) err_ << "zeldata import: " << input.shown << ": " << fault << "\n";
+    for (const std::string& fault : csv.bad_rows)
+      err_ << "zeldata import: " << input.shown << ": " << fault << "\n";
     int more = csv.bad_row_count - static_cast<int>(csv.bad_rows.size());
     err_ << "zeldata import: " << input.shown << ": " << csv.bad_row_count << " bad rows"
          << (more > 0 ? ", the first " + std::to_string(csv.bad_rows.size()) + " above and " +
@@ -297,13 +307,10 @@ class Importer {
          << "; nothing written from it\n";
   }
 
-  // The tickers of the file that are stored with a dash for a dot; when
-  // they all end in one dotted suffix, how to drop it.
-  void note_stored_tickers(const Input& input, const PriceCsv& csv) {
-    std::vector<const CsvSecurity*> dotted;
-    for (const CsvSecurity& security : csv.securities) {
-      if (security.written != security.symbol) dotted.push_back(&security);
-    }
+  // The `dotted` securities of the file, stored with a dash for a dot; when
+  // all tickers of the file end in one dotted suffix, how to drop it.
+  void note_stored_tickers(const Input& input, const PriceCsv& csv,
+                           const std::vector<const CsvSecurity*>& dotted) {
     if (dotted.empty()) return;
     if (dotted.size() == 1 && csv.securities.size() == 1) {
       err_ << "note: " << stored_ticker_note(dotted.front()->written) << "\n";
@@ -333,7 +340,8 @@ class Importer {
     return suffix;
   }
 
-  void import_security(const Input& input, const CsvSecurity& security, bool many) {
+  // false when the security failed.
+  bool import_security(const Input& input, const CsvSecurity& security, bool many) {
     ++totals_.securities;
     const std::string& ticker = security.symbol;
     std::string error;
@@ -342,11 +350,12 @@ class Importer {
       ++totals_.failed;
       if (outcome.written) totals_.failed_written.push_back(ticker);
       err_ << "zeldata import: " << input.shown << ": " << ticker << ": " << error << "\n";
-      return;
+      return false;
     }
     if (!outcome.listed) totals_.unlisted.push_back(ticker);
     (outcome.created ? totals_.created : outcome.written ? totals_.updated : totals_.unchanged) += 1;
     report(ticker, outcome, many);
+    return true;
   }
 
   // The record of `ticker` in the security list, or the one --add stores

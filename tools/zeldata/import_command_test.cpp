@@ -369,8 +369,8 @@ TEST_F(ImportTest, TickersAsTheExchangesWriteThem) {
        "zeldata's commands\n"},
       {"--symbol of a class share", "prices.csv", plain, {"--symbol", "BRK.B"}, "BRK-B\n",
        "note: BRK.B is stored as BRK-B"},
-      {"--symbol with its suffix stripped", "prices.csv", plain, {"--symbol", "KO.US", "--strip-suffix", ".US"},
-       "KO\n", ""},
+      {"--symbol with its suffix stripped", "prices.csv", plain,
+       {"--symbol", "KO.US", "--strip-suffix", ".US"}, "KO\n", ""},
       {"a Symbol column of class shares, BRK.B and BRK-B one security", "many.csv",
        "Symbol,Date,High,Low,Close,Volume\nBRK.B,2024-03-12,2,1,1.5,100\nBF.B,2024-03-12,3,2,2.5,100\n"
        "BRK-B,2024-03-13,2,1,1.75,100\n",
@@ -414,6 +414,12 @@ TEST_F(ImportTest, TheTickerComesFromOnePlaceOrTheCommandLineIsRefused) {
   EXPECT_EQ(err_, "zeldata import: " + bulk +
                       ": --symbol KO and the file's <TICKER> column both name the tickers; leave out "
                       "--symbol (the column names each row's security); nothing written from it\n");
+  // The command line is at fault whatever the rows hold.
+  std::string bad = write_csv("bad.csv", std::string(stooq_bulk) + "KO.US,D,20240314,000000,1,x,1,1,1,0\n");
+  EXPECT_EQ(run({"import", folder, bad, "--symbol", "KO"}), 2);
+  EXPECT_NE(err_.find(": --symbol KO and the file's <TICKER> column both name the tickers"),
+            std::string::npos)
+      << err_;
   for (const char* suffix : {"US", ".", ""}) {
     EXPECT_EQ(run({"import", folder, bulk, "--strip-suffix", suffix}), 2) << suffix;
     EXPECT_NE(err_.find("--strip-suffix wants an exchange suffix that begins with a dot, such as .US"),
@@ -433,12 +439,14 @@ TEST_F(ImportTest, AClassShareIsRefusedWhereItsDashedFormIsAnotherSecuritys) {
   const std::vector<std::vector<std::string>> commands = {
       {"import", folder, write_csv("brk.b.csv", plain)},
       {"import", folder, write_csv("prices.csv", plain), "--symbol", "BRK.B"},
-      {"import", folder, write_csv("many.csv", "Ticker,Date,High,Low,Close,Volume\nBRK.B,2024-03-12,2,1,1.5,100\n")},
+      {"import", folder,
+       write_csv("many.csv", "Ticker,Date,High,Low,Close,Volume\nBRK.B,2024-03-12,2,1,1.5,100\n")},
       {"add", folder, "BRK.B", "BERKSHIRE HATHAWAY B"},
   };
   for (const std::vector<std::string>& words : commands) {
     EXPECT_EQ(run(words), 1) << words[2];
     EXPECT_NE(err_.find(refused), std::string::npos) << err_;
+    EXPECT_EQ(err_.find("stored as"), std::string::npos) << err_;
   }
   EXPECT_EQ(names_in(folder), (std::vector<std::string>{"SECLIST.DAT", "SECLIST.IDX"}));
   ASSERT_EQ(run({"list", folder, "--csv"}), 0);

@@ -31,7 +31,7 @@ int run_show(const Arguments& arguments, std::ostream& out, std::ostream& err) {
   }
   const std::string symbol = stored_ticker(arguments.positional[1]);
   char file_name[price_file_name_size];
-  std::string problem = ticker_problem(symbol);
+  std::string problem = given_ticker_problem(arguments.positional[1]);
   if (!problem.empty() || !price_file_name(data_file("").c_str(), symbol.c_str(), file_name)) {
     if (problem.empty()) problem = "\"" + symbol + "\" cannot name a price file";
     err << "zeldata show: " << problem << "\n";
