@@ -201,17 +201,18 @@ class Reader {
   bool read(std::istream& in) {
     csv_ = PriceCsv{};
     if (!read_lines(in)) return false;
-    if (!choose_date_format()) return false;
+    if (!rows_.empty() && !choose_date_format()) return false;
     std::vector<std::vector<DatedRecord>> records(csv_.securities.size());
     for (const Row& row : rows_) {
       DatedRecord record{};
-      if (!read_row(row, record)) return false;
+      if (!read_row(row, record)) {
+        bad_row(row.line);
+        continue;
+      }
       records[row.security].push_back(record);
     }
-    for (size_t s = 0; s < records.size(); ++s) {
-      if (!sort_days(records[s], csv_.securities[s])) return false;
-    }
-    return true;
+    for (size_t s = 0; s < records.size(); ++s) sort_days(records[s], csv_.securities[s]);
+    return bad_row_count_ == 0 || fail_with_bad_rows();
   }
 
  private:
@@ -233,6 +234,7 @@ class Reader {
       if (!have_header) {
         if (!read_header(text, line, options_, header_, error_)) return false;
         csv_.symbol_column = header_.has(symbol_column);
+        csv_.symbol_column_name = header_.names[symbol_column];
         if (!csv_.symbol_column) csv_.securities.emplace_back();
         have_header = true;
         continue;
@@ -243,7 +245,8 @@ class Reader {
         error_ = at_line(line) + std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +
                  " where the header's columns need " + std::to_string(header_.width) +
                  "; complete the row or remove it";
-        return false;
+        bad_row(line);
+        continue;
       }
       Row row;
       row.line = line;
@@ -254,14 +257,16 @@ class Reader {
         missing = missing || is_missing_value(row.values[static_cast<size_t>(c)]);
       }
       if (csv_.symbol_column) {
-        const std::string& symbol = fields[header_.index[symbol_column]];
-        std::string problem = ticker_problem(symbol);
+        std::string written = without_suffix(fields[header_.index[symbol_column]], options_.strip_suffix);
+        std::string problem = given_ticker_problem(written);
         if (!problem.empty()) {
           error_ = header_.at(line, symbol_column) + problem;
-          return false;
+          bad_row(line);
+          continue;
         }
+        std::string symbol = stored_ticker(written);
         auto [place, added] = security_of.emplace(symbol, csv_.securities.size());
-        if (added) csv_.securities.push_back(CsvSecurity{symbol, {}, {}});
+        if (added) csv_.securities.push_back(CsvSecurity{symbol, {}, {}, {}, written});
         row.security = place->second;
       }
       if (missing) {
@@ -275,7 +280,7 @@ class Reader {
       error_ = "line 1: no header line naming Date, High, Low, Close and Volume";
       return false;
     }
-    if (rows_.empty()) {
+    if (rows_.empty() && bad_row_count_ == 0) {
       error_ = at_line(line + 1) + "no price rows after the header";
       if (csv_.skipped_rows > 0) error_ += " (every row has a missing value)";
       return false;
@@ -283,6 +288,11 @@ class Reader {
     return true;
   }
 
+  // The dates' form: the one the options name, else the one the file's
+  // dates have. When no form reads them all, the one that reads most from
+  // the first date with a form (dates without one before it are bad rows);
+  // the dates it does not read are bad rows. false only when the dates read
+  // two ways.
   bool choose_date_format() {
     if (options_.date_format) {
       csv_.date_format = *options_.date_format;
@@ -290,7 +300,14 @@ class Reader {
     }
     std::vector<std::string_view> dates;
     for (const Row& row : rows_) dates.push_back(row.values[date_column]);
-    DateDetection detection = detect_date_format(dates);
+    size_t first = 0;
+    while (first < dates.size() && formats_shaped_like(dates[first]).empty()) ++first;
+    if (first == dates.size()) {
+      date_form_found_ = false;
+      return true;
+    }
+    first_dated_line_ = rows_[first].line;
+    DateDetection detection = detect_date_format({dates.begin() + static_cast<long>(first), dates.end()});
     if (detection.format) {
       csv_.date_format = *detection.format;
       return true;
@@ -300,25 +317,27 @@ class Reader {
       for (DateFormat format : detection.fitting) {
         both += (both.empty() ? "" : " or ") + std::string("--date-format ") + date_format_picture(format);
       }
-      error_ = header_.at(rows_.front().line, date_column) + "the dates read both as " +
+      error_ = header_.at(first_dated_line_, date_column) + "the dates read both as " +
                date_format_picture(detection.fitting[0]) + " and as " +
                date_format_picture(detection.fitting[1]) + " (no day is above 12); give " + both;
       return false;
     }
-    const Row& row = rows_[detection.failing];
-    const std::string& text = row.values[date_column];
-    if (!detection.tried) {
-      error_ = header_.at(row.line, date_column) + quoted_text(text) + " is not a date of the forms " +
-               date_format_pictures() + "; save the dates in one of them";
-    } else if (detection.failing == 0) {
-      error_ = header_.at(row.line, date_column) + quoted_text(text) + " is not a valid date " +
-               date_format_picture(*detection.tried) + " " + date_range_text;
-    } else {
-      error_ = header_.at(row.line, date_column) + quoted_text(text) + " does not read as " +
-               date_format_picture(*detection.tried) + ", the form of the dates before it (" +
-               date_range_text + "); correct it, or give --date-format when the file mixes forms";
+    csv_.date_format = *detection.tried;
+    return true;
+  }
+
+  // Why `text` does not read as a date of the file's form.
+  std::string date_fault(const Row& row, const std::string& text) const {
+    std::string picture = date_format_picture(csv_.date_format);
+    if (options_.date_format) {
+      return "is not a date " + picture + " " + date_range_text + " (the form --date-format names)";
     }
-    return false;
+    if (!date_form_found_ || formats_shaped_like(text).empty()) {
+      return "is not a date of the forms " + date_format_pictures() + "; save the dates in one of them";
+    }
+    if (row.line == first_dated_line_) return "is not a valid date " + picture + " " + date_range_text;
+    return "does not read as " + picture + ", the form of the dates before it (" + date_range_text +
+           "); correct it, or give --date-format when the file mixes forms";
   }
 
   bool price(const Row& row, int column, int64_t& units) {
@@ -347,9 +366,7 @@ class Reader {
   bool read_row(const Row& row, DatedRecord& dated) {
     const std::string& date = row.values[date_column];
     if (!read_date(date, csv_.date_format, dated.day)) {
-      error_ = header_.at(row.line, date_column) + quoted_text(date) + " is not a date " +
-               date_format_picture(csv_.date_format) + " " + date_range_text +
-               " (the form --date-format names)";
+      error_ = header_.at(row.line, date_column) + quoted_text(date) + " " + date_fault(row, date);
       return false;
     }
     if (dated.day < first_file_day) {
@@ -421,7 +438,8 @@ class Reader {
     return true;
   }
 
-  bool sort_days(std::vector<DatedRecord>& records, CsvSecurity& security) {
+  // The security's days in date order; each row that repeats a date is bad.
+  void sort_days(std::vector<DatedRecord>& records, CsvSecurity& security) {
     std::stable_sort(records.begin(), records.end(),
                      [](const DatedRecord& a, const DatedRecord& b) { return a.day < b.day; });
     for (size_t i = 1; i < records.size(); ++i) {
@@ -431,7 +449,7 @@ class Reader {
       error_ = header_.at(later.line, date_column) + day_to_iso(later.day) + " appears twice" +
                (security.symbol.empty() ? "" : " for " + security.symbol) + " (also on line " +
                std::to_string(earlier.line) + "); remove one of the rows";
-      return false;
+      bad_row(later.line);
     }
     security.days.reserve(records.size());
     security.lines.reserve(records.size());
@@ -441,7 +459,30 @@ class Reader {
       security.lines.push_back(record.line);
       security.shares.push_back(record.shares);
     }
-    return true;
+  }
+
+  // The fault of a row, in error_, joins the bad rows. Only the first
+  // bad_rows_shown in line order are kept, so a file of bad rows is read in
+  // little memory.
+  void bad_row(int line) {
+    ++bad_row_count_;
+    faults_.push_back({line, std::move(error_)});
+    error_.clear();
+    if (faults_.size() >= 4 * bad_rows_shown) keep_first_faults();
+  }
+
+  void keep_first_faults() {
+    std::stable_sort(faults_.begin(), faults_.end(),
+                     [](const RowFault& a, const RowFault& b) { return a.line < b.line; });
+    if (faults_.size() > bad_rows_shown) faults_.resize(bad_rows_shown);
+  }
+
+  bool fail_with_bad_rows() {
+    keep_first_faults();
+    csv_.bad_row_count = bad_row_count_;
+    for (RowFault& fault : faults_) csv_.bad_rows.push_back(std::move(fault.text));
+    error_ = csv_.bad_rows.front();
+    return false;
   }
 
   const CsvOptions& options_;
@@ -450,6 +491,14 @@ class Reader {
   Header header_;
   std::vector<Row> rows_;
   std::vector<std::string> fields_;  // of the line being read
+  bool date_form_found_ = true;  // a date of the file has one of the forms
+  int first_dated_line_ = 0;     // the line of the first date with a form
+  struct RowFault {
+    int line;
+    std::string text;
+  };
+  std::vector<RowFault> faults_;
+  int bad_row_count_ = 0;
 };
 
 }  // namespace

@@ -216,8 +216,11 @@ TEST(PriceCsv, EveryErrorNamesItsLineAndColumnAndTheMend) {
        "line 2, columns Low and High: low 2.0000 is above high 1.0000; correct the row"},
       {header + "2024-03-04,8224.5,1,1.5,100\n", "line 2, column High: a high of 8224.5000 cannot be stored"},
       {header + "2024-03-04,2,1,1.5,1.5\n", "line 2, column Volume: \"1.5\" is not a whole number of shares"},
-      {"Symbol,Date,High,Low,Close,Volume\nBRK.B," + good,
-       "line 2, column Symbol: ticker \"BRK.B\" is not allowed: a ticker is 1 to 8 letters"},
+      {"Symbol,Date,High,Low,Close,Volume\nBRK/B," + good,
+       "line 2, column Symbol: ticker \"BRK/B\" is not allowed: a ticker is 1 to 8 letters"},
+      {"Symbol,Date,High,Low,Close,Volume\nBERKSHIRE.B," + good,
+       "line 2, column Symbol: \"BERKSHIRE.B\" is stored as BERKSHIRE-B: ticker \"BERKSHIRE-B\" has 11 "
+       "characters"},
       {"Date,High,Low,Close,Vol.\n" + good + "2024-03-05,2,1,1.5,x\n",
        "line 3, column Vol.: \"x\" is not a whole number of shares"},
       // A cell is quoted with its control characters in hex, and at most 80
@@ -248,6 +251,45 @@ TEST(PriceCsv, AForcedDateFormatNamesItInErrors) {
   EXPECT_EQ(error,
             "line 2, column Date: \"2024-03-04\" is not a date MM/DD/YYYY from 1980-01-01 to "
             "2069-09-16 (the form --date-format names)");
+}
+
+TEST(PriceCsv, EveryBadRowIsFoundInLineOrderWhateverFindsIt) {
+  PriceCsv csv;
+  std::string error;
+  EXPECT_FALSE(
+      read("Symbol,Date,High,Low,Close,Volume\n"
+           "IBM,2024-03-04,2,1,1.5,100\n"
+           "IBM,2024-03-04,2,1,1.5,100\n"
+           "A/B,2024-03-05,2,1,1.5,100\n"
+           "IBM,2024-03-09,2,1,1.5,100\n"
+           "IBM,2024-03-06,2,1\n"
+           "IBM,2024-03-07,2,1,1.5,12x\n"
+           "IBM,March 8,2,1,1.5,100\n"
+           "IBM,2024-03-11,2,1,1.5,100\n",
+           csv, error));
+  const std::vector<std::string> expected = {
+      "line 3, column Date: 2024-03-04 appears twice for IBM (also on line 2); remove one of the rows",
+      "line 4, column Symbol: ticker \"A/B\" is not allowed",
+      "line 5, column Date: 2024-03-09 is a Saturday",
+      "line 6: 4 fields where the header's columns need 6",
+      "line 7, column Volume: \"12x\" is not a whole number of shares",
+      "line 8, column Date: \"March 8\" is not a date of the forms",
+  };
+  EXPECT_EQ(csv.bad_row_count, 6);
+  ASSERT_EQ(csv.bad_rows.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(csv.bad_rows[i].substr(0, expected[i].size()), expected[i]);
+  }
+  EXPECT_EQ(error, csv.bad_rows.front());
+  // A first date of no form does not hide the form of the others.
+  EXPECT_FALSE(read("Date,High,Low,Close,Volume\nyesterday,2,1,1.5,100\n2024-03-05,2,1,1.5,100\n"
+                    "2024-13-06,2,1,1.5,100\n",
+                    csv, error));
+  ASSERT_EQ(csv.bad_rows.size(), 2u);
+  EXPECT_EQ(csv.bad_rows[1],
+            "line 4, column Date: \"2024-13-06\" does not read as YYYY-MM-DD, the form of the dates "
+            "before it (from 1980-01-01 to 2069-09-16); correct it, or give --date-format when the file mixes "
+            "forms");
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ TEST_F(ZeldataTest, AddNamesTheFieldThatDoesNotFitAndStoresNothing) {
        "name \"" + std::string(36, 'N') + "\" has 36 characters, more than its 35-character field"},
       {{"IBM", "IBM", "--market", "NYS"}, "market \"NYS\" has 3 characters, more than its 2-character field"},
       {{"LONGSYMBOL", "X"}, "ticker \"LONGSYMBOL\" has 10 characters: a ticker is 1 to 8 letters, digits"},
-      {{"..\\X", "X"}, "ticker \"..\\X\" is not allowed"},
-      {{"BRK.A", "X"}, "ticker \"BRK.A\" is not allowed"},
+      {{"..\\X", "X"}, "\"..\\X\" is stored as --\\X: ticker \"--\\X\" is not allowed"},
+      {{"BRK/A", "X"}, "ticker \"BRK/A\" is not allowed"},
       {{"IBM", "X", "--first-date", "1990-01-02"}, "first date \"1990-01-02\" is not a date MM/DD/YY"},
       {{"IBM", "X", "--first-date", "02/29/23"}, "first date \"02/29/23\" is not a date MM/DD/YY"},
       // Text from outside is quoted with its control characters and stray
@@ -123,7 +123,7 @@ TEST_F(ZeldataTest, ControlBytesInAStoredNameAreShownInHex) {
   // A symbol given on the command line is quoted the same way.
   EXPECT_EQ(run({"show", data(), "\x1B[2J"}), 1);
   EXPECT_EQ(err_, "zeldata show: ticker \"\\x1B[2J\" is not allowed: a ticker is 1 to 8 letters, digits or "
-                  "! # $ % & ' ( ) - @ ^ _ ` { } ~, since it names the price file\n");
+                  "! # $ % & ' ( ) - @ ^ _ ` { } ~ (a dot is stored as -), since it names the price file\n");
   EXPECT_EQ(run({"chart", data(), "\x1B[2J", "--date", "2024-06-28", "-o", folder_ + "/x.svg"}), 1);
   EXPECT_NE(err_.find("zeldata chart: \\x1B[2J does not load (-1)"), std::string::npos) << err_;
 }
@@ -172,7 +172,7 @@ TEST_F(ZeldataTest, UsageErrorsExitWithTwoHelpAndVersionWithZero) {
   EXPECT_EQ(run({"import", data(), "x.csv", "--replace", "--replace-all"}), 2);
   EXPECT_EQ(run({"import", data(), "x.csv", "--name", "X"}), 2);
   EXPECT_NE(err_.find("--name goes with --add"), std::string::npos);
-  EXPECT_EQ(run({"import", data(), "x.csv", "--symbol", "BRK.B"}), 2);
+  EXPECT_EQ(run({"import", data(), "x.csv", "--symbol", "BRK/B"}), 2);
   EXPECT_EQ(run({"explain", data(), "X", "--date", "2024-13-01"}), 2);
   EXPECT_EQ(run({"holidays", "--year", ""}), 2);
   EXPECT_EQ(run({"holidays", "--year", "1979"}), 2);
@@ -228,8 +228,8 @@ TEST_F(ZeldataTest, ImportOfADeviceNamedSymbolWritesTheXxFile) {
 
 TEST_F(ZeldataTest, ImportAndShowRefuseSymbolsThatCannotNameAFile) {
   make_list();
-  EXPECT_EQ(run({"import", data(), write_csv("ibm.us.csv", sample_csv)}), 1);
-  EXPECT_NE(err_.find("ibm.us.csv: the ticker \"IBM.US\" is not allowed: a ticker is 1 to 8 letters"),
+  EXPECT_EQ(run({"import", data(), write_csv("ibm+us.csv", sample_csv)}), 1);
+  EXPECT_NE(err_.find("ibm+us.csv: the ticker \"IBM+US\" is not allowed: a ticker is 1 to 8 letters"),
             std::string::npos)
       << err_;
   EXPECT_NE(err_.find("it comes from the file's name: rename the file or give --symbol; nothing written"),
