@@ -29,12 +29,13 @@ class TickerForms : public ExprptTest {
     return status;
   }
 
-  // 400 weekdays from Monday 2023-01-02, so the reports rate the security
-  // on a full window; the close wanders in a saw-tooth.
+  // 400 weekdays from Wednesday 2022-06-01 (they end before the test
+  // clock's today, 2024-07-01), so the reports rate the security on a full
+  // window; the close wanders in a saw-tooth.
   std::string write_history(const std::string& name) {
     std::string csv = "Date,High,Low,Close,Volume\n";
     int16_t day = 0;
-    EXPECT_TRUE(iso_to_day("2023-01-02", day));
+    EXPECT_TRUE(iso_to_day("2022-06-01", day));
     for (int i = 0; i < 400; ++i, ++day) {
       while (weekday_of_day(day) >= 5) ++day;
       double close = 300 + (i % 9) * 1.5 + i * 0.1;
@@ -64,7 +65,7 @@ TEST_F(TickerForms, BrkBIsStoredAsBrkDashBAndEveryCommandTakesEitherForm) {
       << err_;
   EXPECT_NE(err_.find("wrote " + data_folder() + "/BRK-B.DAT: 400 weekdays"), std::string::npos) << err_;
   ASSERT_EQ(run({"list", data_folder(), "--csv"}), 0);
-  EXPECT_EQ(out_, "symbol,name,type,market,group,op,status,first_date\nBRK-B,BRK-B,S,,,,A,01/02/23\n");
+  EXPECT_EQ(out_, "symbol,name,type,market,group,op,status,first_date\nBRK-B,BRK-B,S,,,,A,06/01/22\n");
 
   ASSERT_EQ(run({"show", data_folder(), "BRK-B"}), 0) << err_;
   const std::string shown = out_;
