@@ -470,6 +470,10 @@ class Importer {
       error += "; nothing written";
       return false;
     }
+    if (to_add && !list_for_changes(error)) {
+      error += "; nothing written";
+      return false;
+    }
     PriceHeader header;
     std::snprintf(header.name, sizeof header.name, "%s",
                   outcome.listed || to_add ? record.name : ticker.c_str());
@@ -563,6 +567,18 @@ class Importer {
     last_day_ = contents.last_day;
     shown_ = *path;
     return true;
+  }
+
+  // The run opens the list for reading, and for changes only before it
+  // writes the first security it lists: a run that lists nothing (every
+  // ticker refused, say) leaves the index as it was, its opening stamp too.
+  bool list_for_changes(std::string& error) {
+    if (list_changing_) return true;
+    close_security_list();
+    list_changing_ = open_list(ListUse::change, error);
+    std::string ignored;
+    if (!list_changing_) open_list(ListUse::read, ignored);
+    return list_changing_;
   }
 
   // The scale of the security's volumes (volume_scale.h), `days` given
@@ -753,6 +769,7 @@ class Importer {
   std::vector<VolumeScaleEntry> pending_;  // changes of scale whose price files are in place
   std::vector<std::string> unscaled_;      // files written at scale 1 without an entry
   RunTotals totals_;
+  bool list_changing_ = false;  // the list is open for changes
   bool usage_fault_ = false;
   int16_t first_day_ = 0, last_day_ = 0;
   std::string shown_;
@@ -809,7 +826,7 @@ int run_import(const Arguments& arguments, std::ostream&, std::ostream& err) {
         << " (zeldata init makes one)\n";
     return exit_failed;
   }
-  if (settings.listed && !open_list(ListUse::change, error)) {
+  if (settings.listed && !open_list(ListUse::read, error)) {
     err << "zeldata import: " << error << "; nothing written\n";
     return exit_failed;
   }
