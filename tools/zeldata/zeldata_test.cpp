@@ -266,7 +266,8 @@ TEST_F(ZeldataTest, CheckPassesASoundFolderAndNamesEachProblem) {
   EXPECT_EQ(out_.find("IBM: ", out_.find("IBM: note: a short history") + 1), std::string::npos) << out_;
 }
 
-// Lines of `text` after the first `skip` header lines, less the last `cut`.
+// The header line of CSV `text` and its last `keep_from_end` rows before the
+// last `cut` ones.
 std::string csv_rows(const std::string& text, size_t keep_from_end, size_t cut) {
   std::vector<std::string> lines;
   std::istringstream in(text);
