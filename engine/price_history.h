@@ -11,12 +11,13 @@
 // it reads. A day beyond the end of the file reads as zeros, and the bytes
 // missing from a block cut short (a file whose size is not a whole number
 // of blocks) read as zeros in memory, the records before them as they are.
-// It holds a shared lock on the file while it reads (platform/file_locks.h),
-// so an import that replaces the file waits, and a file that cannot be
-// locked within the wait counts as not opened. The load takes the file's
-// blocks in as few reads as its size allows (one for a file of up to 32
-// blocks) and gives what reading them one at a time through the block cache
-// gives.
+// It takes no lock: a writer of price files (an import) puts each new file
+// in place whole under its name (renamed or linked there) and never writes
+// into a file that is in place, so the file the load opened is the old one
+// or the new one, whole, and a writer never waits for a reader. The load
+// takes the file's blocks in as few reads as its size allows (one for a
+// file of up to 32 blocks) and gives what reading them one at a time
+// through the block cache gives.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/keyed_file.h"
 #include "lib/keyboard.h"
 
 int16_t report_date = report_date_start;
@@ -20,6 +21,7 @@ void OpenSecurityList::close() {
 bool walk_security_list(
     PassProgress& progress,
     const std::function<void(const char* ticker, const SecurityRecord&)>& visit) {
+  KeyedReadAhead ahead;
   char key[security_key_size] = "";
   SecurityRecord record{};
   int16_t read = security_op("F", key, record);

@@ -74,6 +74,7 @@ bool take_lock(KeyedFile& file, FileLock kind) {
     }
     if (pair_is_current(file)) {
       file.locked = true;
+      drop_run(file.run);  // what was read ahead may have changed while the lock was let go
       return true;
     }
     PairAccess access = file.read_only ? PairAccess::read : PairAccess::update;
@@ -134,6 +135,7 @@ void close_pair(KeyedFile& file) {
   file.data_handle = -1;
   file.index_handle = -1;
   file.locked = false;
+  drop_run(file.run);
 }
 
 void reopen_pair(KeyedFile& file) {

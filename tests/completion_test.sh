@@ -54,5 +54,7 @@ expect _zeldata "" zeldata calibrate market --horizons ""
 expect _zeldata "" zeldata calibrate market --jobs ""
 expect _zeldata "market" zeldata calibrate market --chart m
 expect _zeldata "--securities --years --end --seed --random-walk --help" zeldata demo market --
+expect _zeldata "--strip-suffix" zeldata import market prices.csv --str
+expect _zeldata "" zeldata import market prices.csv --strip-suffix ""
 ((failures == 0)) && echo "completions: every case offered what it should"
 exit $((failures > 0))

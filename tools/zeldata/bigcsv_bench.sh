@@ -85,7 +85,6 @@ measure() {
     done
   done
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 report() {
   for p in "${!programs[@]}"; do
     e=$(printf '%s\n' ${elapsed[$p]} | median)

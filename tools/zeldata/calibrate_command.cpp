@@ -176,8 +176,8 @@ int run_calibrate(const Arguments& arguments, std::ostream& out, std::ostream& e
   const std::string& folder = arguments.positional[0];
   uint8_t block[512];
   if (read_parameters_block(block) <= 0) {
-    err << "zeldata calibrate: no installation here: SYSPARMS.IDX is not in the current folder "
-           "(sysutil's first-time set-up writes it)\n";
+    err << "zeldata calibrate: no installation here: SYSPARMS.IDX is not in the current folder; "
+           "run this in the folder of an installation (zel init DIR makes one)\n";
     return exit_failed;
   }
   load_installation_holidays();

@@ -421,7 +421,7 @@ TEST_F(CalibrateTest, FaultsWriteNothing) {
       {{"--chart", folder_ + "/chart.pdf"}, 2, "--chart wants"},
       {{"--from", "2010-01-01", "--to", "2010-12-31"}, 1, "no events from 2010-01-01"},
       {{"--chart", folder_ + "/no/such/folder/chart.svg"}, 1, "nothing written"},
-      {{"--chart", folder_ + "/full.svg"}, 1, "is not a plain file"},
+      {{"--chart", folder_ + "/full.svg"}, 1, "No space left on device; nothing written"},
       {{"--chart", folder_ + "/SYSPARMS.IDX/chart.png"}, 1, "nothing written"},
   };
   for (const Case& c : cases) {

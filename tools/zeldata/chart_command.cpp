@@ -13,6 +13,7 @@
 #include "tools/zeldata/security_date.h"
 #include "tools/zeldata/security_chart.h"
 #include "tools/zeldata/volume_scales_file.h"
+#include "tools/zeldata/security_fields.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ int run_chart(const Arguments& arguments, std::ostream&, std::ostream& err) {
   if (!load_installation_holidays()) {
     err << "note: no SYSPARMS.IDX in the current folder; no holidays are left out\n";
   }
-  const std::string& symbol = arguments.positional[1];
+  const std::string symbol = stored_ticker(arguments.positional[1]);
   if (day == 0 && !choose_security_date("chart", symbol, day, err)) return exit_failed;
   analysis_date = day;
   const SecurityRating rating = rate_ticker(symbol.c_str());
@@ -77,11 +78,12 @@ const Command chart_command{
     "computes the indicators, evaluates the rules on every day and draws the\n"
     "166 analysed days, 1200 x 800 pixels: high-low bars, the close and the\n"
     "fast, medium and slow averages; volume bars and the volume average (in\n"
-    "shares); the RSI and the money flow index; the months along the bottom. A\n"
-    "triangle marks each day on which a rule other than the trend phase fired:\n"
-    "green under the bar for a rule that speaks for a rise, red over it for a\n"
-    "fall. In the SVG each mark's title gives the date, the day's ER and those\n"
-    "rules.\n"
+    "shares); the RSI and the money flow index, each from the first day it has\n"
+    "the history it needs (a change of the close; 11 days with a close); the\n"
+    "months along the bottom. A triangle marks each day on which a rule other\n"
+    "than the trend phase fired: green under the bar for a rule that speaks for\n"
+    "a rise, red over it for a fall. In the SVG each mark's title gives the\n"
+    "date, the day's ER and those rules.\n"
     "-o FILE  the picture, SVG or PNG by its ending; it is replaced whole, and\n"
     "         nothing is written when the security does not load.\n",
     {"date", "o"},

@@ -6,7 +6,11 @@
 // every day and is left out of the marks. Volumes are in shares: the stored
 // volumes times the security's volume scale, and the volume average drawn
 // beside them the same way (the indicators themselves are computed from the
-// stored volumes).
+// stored volumes). The oscillators are shown from the first day they have
+// the history they need: the RSI from the first close that differs from a
+// close the day before, the money flow index from its first span of 11 days
+// that all have a close; before that the engine's series hold values that
+// measure nothing (the RSI 0).
 #pragma once
 
 #include <array>
@@ -33,6 +37,8 @@ struct ChartData {
   std::string symbol;
   std::string name;  // UTF-8
   std::array<ChartDay, series_days> days;
+  int16_t rsi_from = series_days;  // the first day offset the RSI is shown; series_days: none
+  int16_t money_flow_from = series_days;
 };
 
 // The days of the security in price_window and indicators, both indicator

@@ -1,7 +1,11 @@
 // zeldata processes racing on one data folder: two loops of adds, two
-// imports into one price file, readers beside a writer. The lock makes each
-// change whole; every exit status tells the truth.
+// imports into one price file, readers beside a writer, the report pass
+// beside imports of prices. The lock makes each change whole, and a price
+// file is put in place whole; every exit status tells the truth.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -11,6 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/price_history.h"
+#include "engine/security.h"
+#include "engine/security_rating.h"
+#include "tools/zeldata/data_folder.h"
+#include "tools/zeldata/iso_date.h"
 #include "tools/zeldata/zeldata_test_support.h"
 
 namespace {
@@ -189,6 +198,104 @@ TEST_F(Racing, AReaderBesideAWriterNeverSeesDamage) {
     before = rows.size();
   }
   EXPECT_EQ(before, 42u);
+}
+
+// A day's prices for one security, as a download gives them.
+std::string day_row(const std::string& date, int n) {
+  return "Date,High,Low,Close,Volume\n" + date + "," + std::to_string(30 + n) + "," +
+         std::to_string(20 + n) + "," + std::to_string(25 + n) + ",5000\n";
+}
+
+// What the load of the report pass relies on, without a lock of its own: an
+// import never writes a price file in place. A reader that opened the file
+// before the import reads the old bytes whole after it; the name then
+// holds another file, the new one.
+TEST_F(Racing, AnImportPutsTheNewPriceFileInPlaceAndLeavesTheOpenOneWhole) {
+  const std::string market = folder_ + "/market";
+  ASSERT_EQ(run({"demo", market, "--securities", "3", "--end", "2024-06-28"}), 0) << err_;
+  const std::string path = market + "/SYN0001.DAT";
+  const std::string old_bytes = bytes_of(path);
+  int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  struct stat opened {};
+  ASSERT_EQ(::fstat(reader, &opened), 0);
+  for (const char* mode : {"--replace", "--replace-all", ""}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::string> words = {"import", market, write_csv("day.csv", day_row("2024-07-01", 1)),
+                                      "--symbol", "SYN0001"};
+    if (*mode) words.push_back(mode);
+    ASSERT_EQ(run(words), 0) << err_;
+  }
+  std::string read_back(old_bytes.size() + 512, '\0');
+  const ssize_t got = ::pread(reader, read_back.data(), read_back.size(), 0);
+  ::close(reader);
+  ASSERT_GE(got, 0);
+  read_back.resize(static_cast<size_t>(got));
+  EXPECT_EQ(read_back, old_bytes);
+  struct stat named {};
+  ASSERT_EQ(::stat(path.c_str(), &named), 0);
+  EXPECT_NE(named.st_ino, opened.st_ino);
+  EXPECT_NE(bytes_of(path), old_bytes);
+}
+
+// The report pass's loads beside imports of prices (without --add) into the
+// same files: every import goes through at once, and every load reads a
+// whole file, the old one or a new one.
+TEST_F(Racing, TheReportPassBesideImportsOfPricesSeesEveryFileWhole) {
+  const std::string market = folder_ + "/market";
+  constexpr int securities = 8;
+  ASSERT_EQ(run({"demo", market, "--securities", std::to_string(securities), "--end", "2024-06-28"}), 0)
+      << err_;
+  std::string error;
+  ASSERT_TRUE(use_data_folder(market, error)) << error;
+  int16_t old_last = 0, new_last = 0;
+  ASSERT_TRUE(iso_to_day("2024-06-28", old_last));
+  ASSERT_TRUE(iso_to_day("2024-07-03", new_last));
+  analysis_date = new_last;
+  std::vector<std::string> tickers;
+  open_security_list_for_reading();
+  char key[security_key_size] = "";
+  SecurityRecord record{};
+  for (int16_t found = security_op("F", key, record); found > 0; found = security_op("N", key, record))
+    if (is_rated(record)) tickers.push_back(key);
+  close_security_list();
+  ASSERT_FALSE(tickers.empty());
+
+  std::atomic<bool> writing = true;
+  std::vector<Ran> imports;
+  std::thread writer([&] {
+    for (const char* date : {"2024-07-01", "2024-07-02", "2024-07-03"}) {
+      for (size_t i = 0; i < tickers.size(); ++i)
+        imports.push_back(zeldata({"import", market,
+                                   write_csv("day-" + tickers[i] + ".csv", day_row(date, static_cast<int>(i))),
+                                   "--symbol", tickers[i]}));
+    }
+    writing = false;
+  });
+  int passes = 0;
+  std::vector<std::string> troubles;
+  while (writing || passes < 2) {
+    for (const std::string& ticker : tickers) {
+      int16_t first_day = 0, last_used = 0;
+      char name[price_name_size] = "";
+      const int16_t loaded = load_price_history(ticker.c_str(), first_day, last_used, name);
+      if (loaded != 0 || last_used < old_last || last_used > new_last ||
+          price_window.close[PriceWindow::slots - 1] <= 0)
+        troubles.push_back(ticker + ": load " + std::to_string(loaded) + ", last day " +
+                           std::to_string(last_used));
+    }
+    ++passes;
+  }
+  writer.join();
+  EXPECT_TRUE(troubles.empty()) << troubles.front();
+  ASSERT_EQ(imports.size(), 3 * tickers.size());
+  for (const Ran& ran : imports) EXPECT_EQ(ran.status, 0) << ran.output;
+  int16_t first_day = 0, last_used = 0;
+  char name[price_name_size] = "";
+  for (const std::string& ticker : tickers) {
+    ASSERT_EQ(load_price_history(ticker.c_str(), first_day, last_used, name), 0) << ticker;
+    EXPECT_EQ(last_used, new_last) << ticker;
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "files/change_journal.h"
 #include "files/keyed_file.h"
 #include "lib/sysparms.h"
+#include "platform/clock.h"
 #include "platform/dos_files.h"
 #include "platform/file_locks.h"
 #include "tools/zeldata/data_folder.h"
@@ -390,6 +391,8 @@ TEST_F(DataSafety, RefusedFromEverySourceAndCleanedWithoutTouchingTheFile) {
     for (bool empty : {true, false}) {
       if (!empty) add_securities(1);
       before = folder_bytes();
+      // Another moment than the list's making: an opening stamp would show.
+      use_virtual_clock({2025, 1, 2, 10, 11, 12});
       for (const std::vector<std::string>& words : refused) {
         SCOPED_TRACE(words[0] + " " + words[2] + (empty ? " on an empty list" : ""));
         EXPECT_NE(run(words), 0);
@@ -398,6 +401,7 @@ TEST_F(DataSafety, RefusedFromEverySourceAndCleanedWithoutTouchingTheFile) {
         EXPECT_NE(err_.find("choose another ticker"), std::string::npos) << err_;
         EXPECT_EQ(folder_bytes(), before);
       }
+      use_system_clock();
     }
 
     // Already listed: check names it, --prices is refused, remove and rebuild clean it.

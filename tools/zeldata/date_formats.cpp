@@ -123,24 +123,18 @@ DateDetection detect_date_format(const std::vector<std::string_view>& dates) {
   return detector.detection();
 }
 
-bool DateDetector::add(std::string_view text, std::array<int16_t, most_shaped_formats>& days) {
-  bool first = count_ == 0;
-  if (first) {
+void DateDetector::add(std::string_view text, std::array<int16_t, most_shaped_formats>& days) {
+  if (count_ == 0) {
     candidates_ = formats_shaped_like(text);
     read_.assign(candidates_.size(), 0);
   }
-  bool failing = first;
   days.fill(no_day);
   for (size_t c = 0; c < candidates_.size(); ++c) {
     bool read = read_date(text, candidates_[c], days[c]);
     if (!read) days[c] = no_day;
-    if (read_[c] == count_) {
-      if (read) ++read_[c];
-      else failing = true;
-    }
+    if (read && read_[c] == count_) ++read_[c];
   }
   ++count_;
-  return failing;
 }
 
 DateDetection DateDetector::detection() const {

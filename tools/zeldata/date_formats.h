@@ -51,8 +51,8 @@ constexpr int16_t no_day = INT16_MIN;  // of a date a format does not read
 class DateDetector {
  public:
   // `days` of the next date in each of candidates(), no_day where it does
-  // not read; true when the date is one detection() may name as failing.
-  bool add(std::string_view text, std::array<int16_t, most_shaped_formats>& days);
+  // not read.
+  void add(std::string_view text, std::array<int16_t, most_shaped_formats>& days);
   const std::vector<DateFormat>& candidates() const { return candidates_; }
   DateDetection detection() const;
 

@@ -116,7 +116,7 @@ int run_explain(const Arguments& arguments, std::ostream& out, std::ostream& err
     err << "zeldata explain: " << error << "\n";
     return exit_failed;
   }
-  const std::string& symbol = arguments.positional[1];
+  const std::string symbol = stored_ticker(arguments.positional[1]);
   if (!choose_security_date("explain", symbol, day, err)) return exit_failed;
   if (!load_installation_holidays())
     err << "note: no SYSPARMS.IDX in the current folder; no holidays are left out\n";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/price_file.h"
+#include "engine/price_window.h"
 #include "engine/security.h"
 #include "engine/trading_days.h"
 #include "lib/dates.h"
@@ -54,6 +55,29 @@ struct Input {
   std::string ticker;  // from the file name; empty for standard input
 };
 
+// --strip-suffix and --symbol. A suffix begins with a dot, so that no
+// ticker loses letters of its own to it.
+bool parse_ticker_settings(const Arguments& arguments, ImportSettings& settings, std::string& fault) {
+  auto suffix = arguments.options.find("strip-suffix");
+  if (suffix != arguments.options.end()) {
+    settings.csv.strip_suffix = suffix->second;
+    if (suffix->second.size() < 2 || suffix->second[0] != '.') {
+      fault = "--strip-suffix wants an exchange suffix that begins with a dot, such as .US, not \"" +
+              suffix->second + "\"";
+      return false;
+    }
+  }
+  settings.symbol = option_or(arguments, "symbol", "");
+  if (arguments.options.count("symbol")) {
+    std::string problem = given_ticker_problem(without_suffix(settings.symbol, settings.csv.strip_suffix));
+    if (!problem.empty()) {
+      fault = "--symbol: " + problem;
+      return false;
+    }
+  }
+  return true;
+}
+
 bool parse_settings(const Arguments& arguments, ImportSettings& settings, std::ostream& err) {
   auto usage = [&](const std::string& text) {
     err << "zeldata import: " << text << "\n";
@@ -93,11 +117,8 @@ bool parse_settings(const Arguments& arguments, ImportSettings& settings, std::o
       return usage(std::string("--") + name + " goes with --add");
     }
   }
-  settings.symbol = option_or(arguments, "symbol", "");
-  if (arguments.options.count("symbol")) {
-    std::string problem = ticker_problem(settings.symbol);
-    if (!problem.empty()) return usage("--symbol: " + problem);
-  }
+  std::string fault;
+  if (!parse_ticker_settings(arguments, settings, fault)) return usage(fault);
   return true;
 }
 
@@ -142,7 +163,8 @@ bool collect_inputs(const Arguments& arguments, const ImportSettings& settings, 
       inputs.push_back(file_input(name));
     } else {
       err << "zeldata import: cannot read " << name << ": no such file or folder";
-      if (ticker_problem(name).empty()) err << " (a ticker goes with --symbol: --symbol " << name << ")";
+      if (given_ticker_problem(name).empty())
+        err << " (a ticker goes with --symbol: --symbol " << name << ")";
       err << "\n";
       return false;
     }
@@ -180,7 +202,14 @@ struct Outcome {
   bool listed = false;   // in the security list, before or by --add
   MergeCounts counts;
   ScaleStep scale;
+  int closes = 0;  // days of the file with a close, once written
 };
+
+int days_with_a_close(const std::vector<PricedDay>& days) {
+  return static_cast<int>(std::count_if(days.begin(), days.end(), [](const PricedDay& d) {
+    return d.record.close.whole > 0 || d.record.close.fraction > 0;
+  }));
+}
 
 struct RunTotals {
   int files_failed = 0;
@@ -191,6 +220,7 @@ struct RunTotals {
   int failed = 0;
   int added_to_list = 0;
   std::vector<std::string> unlisted;
+  std::vector<std::string> short_histories;  // fewer days with a close than a window holds
   std::vector<std::string> failed_written;  // failed after their price file was written
 };
 
@@ -221,17 +251,14 @@ class Importer {
       if (!in) error = "cannot be read";
       else read = read_price_csv(in, settings_.csv, csv, error);
     }
-    if (read && csv.symbol_column && !settings_.symbol.empty()) {
-      error = "the file names its tickers in a Symbol column; leave out --symbol";
-      read = false;
-    }
+    if (symbol_given_twice(input, csv)) return;
     if (read && !csv.symbol_column) read = name_security(input, csv, error);
     if (read && csv.securities.size() > 1 && !settings_.fields.name.empty()) {
       error = "--name names one security, the file holds " + std::to_string(csv.securities.size());
       read = false;
     }
     if (!read) {
-      err_ << "zeldata import: " << input.shown << ": " << error << "; nothing written from it\n";
+      report_fault(input, csv, error);
       ++totals_.files_failed;
       return;
     }
@@ -243,17 +270,23 @@ class Importer {
       }
       err_ << (csv.skipped_rows > static_cast<int>(csv.skipped_lines.size()) ? ", ...)\n" : ")\n");
     }
+    std::vector<const CsvSecurity*> dotted;  // imported, with a dash for a dot
     for (const CsvSecurity& security : csv.securities) {
       if (security.days.empty()) {
         err_ << "warning: " << input.shown << ": no rows with values for " << security.symbol
              << "; nothing written for it\n";
         continue;
       }
-      import_security(input, security, many || csv.securities.size() > 1);
+      if (import_security(input, security, many || csv.securities.size() > 1) &&
+          security.written != security.symbol)
+        dotted.push_back(&security);
     }
+    note_stored_tickers(input, csv, dotted);
   }
 
   const RunTotals& totals() const { return totals_; }
+  // --symbol was given for a file with a ticker column.
+  bool usage_fault() const { return usage_fault_; }
 
   // The changes of scale this run made, said in the short form once their
   // price files are in place, and scale 1 kept for the files without a
@@ -283,21 +316,86 @@ class Importer {
 
  private:
   bool name_security(const Input& input, PriceCsv& csv, std::string& error) {
-    std::string& ticker = csv.securities.front().symbol;
-    ticker = settings_.symbol.empty() ? input.ticker : settings_.symbol;
-    if (ticker.empty()) {
+    CsvSecurity& security = csv.securities.front();
+    security.written = without_suffix(settings_.symbol.empty() ? input.ticker : settings_.symbol,
+                                      settings_.csv.strip_suffix);
+    if (security.written.empty()) {
       error = "give --symbol for the prices on standard input (or a Symbol column)";
       return false;
     }
-    std::string problem = ticker_problem(ticker);
+    std::string problem = given_ticker_problem(security.written);
     if (!problem.empty()) {
       error = "the " + problem + "; it comes from the file's name: rename the file or give --symbol";
       return false;
     }
+    security.symbol = stored_ticker(security.written);
     return true;
   }
 
-  void import_security(const Input& input, const CsvSecurity& security, bool many) {
+  // --symbol given for a file whose header has a ticker column, whether or
+  // not its rows read: the command line is at fault, named as such.
+  bool symbol_given_twice(const Input& input, const PriceCsv& csv) {
+    if (!csv.symbol_column || settings_.symbol.empty()) return false;
+    err_ << "zeldata import: " << input.shown << ": --symbol " << settings_.symbol << " and the file's "
+         << csv.symbol_column_name << " column both name the tickers; leave out --symbol (the column "
+         << "names each row's security); nothing written from it\n";
+    ++totals_.files_failed;
+    usage_fault_ = true;
+    return true;
+  }
+
+  // A file's fault, or each of its bad rows (up to bad_rows_shown) and how
+  // many there are.
+  void report_fault(const Input& input, const PriceCsv& csv, const std::string& error) {
+    if (csv.bad_row_count <= 1) {
+      err_ << "zeldata import: " << input.shown << ": " << error << "; nothing written from it\n";
+      return;
+    }
+    for (const std::string& fault : csv.bad_rows)
+      err_ << "zeldata import: " << input.shown << ": " << fault << "\n";
+    int more = csv.bad_row_count - static_cast<int>(csv.bad_rows.size());
+    err_ << "zeldata import: " << input.shown << ": " << csv.bad_row_count << " bad rows"
+         << (more > 0 ? ", the first " + std::to_string(csv.bad_rows.size()) + " above and " +
+                            std::to_string(more) + " more"
+                      : " (above)")
+         << "; nothing written from it\n";
+  }
+
+  // The `dotted` securities of the file, stored with a dash for a dot; when
+  // all tickers of the file end in one dotted suffix, how to drop it.
+  void note_stored_tickers(const Input& input, const PriceCsv& csv,
+                           const std::vector<const CsvSecurity*>& dotted) {
+    if (dotted.empty()) return;
+    if (dotted.size() == 1 && csv.securities.size() == 1) {
+      err_ << "note: " << stored_ticker_note(dotted.front()->written) << "\n";
+      return;
+    }
+    err_ << "note: " << input.shown << ": " << plural(static_cast<int>(dotted.size()), "ticker")
+         << " stored with a dash for each dot (a price file's name holds no dot): ";
+    for (size_t i = 0; i < dotted.size() && i < 5; ++i) {
+      err_ << (i ? ", " : "") << dotted[i]->written << " as " << dotted[i]->symbol;
+    }
+    err_ << (dotted.size() > 5 ? ", ..." : "");
+    std::string suffix = common_suffix(csv);
+    if (!suffix.empty()) err_ << "; --strip-suffix " << suffix << " drops the exchange suffix";
+    err_ << "\n";
+  }
+
+  // The dotted ending of two letters or more (".US") every ticker of the
+  // file has, or the empty text: one letter is a share class (BRK.B).
+  static std::string common_suffix(const PriceCsv& csv) {
+    const std::string& first = csv.securities.front().written;
+    size_t dot = first.rfind('.');
+    if (dot == std::string::npos || dot == 0 || first.size() - dot < 3) return "";
+    std::string suffix = first.substr(dot);
+    for (const CsvSecurity& security : csv.securities) {
+      if (without_suffix(security.written, suffix) == security.written) return "";
+    }
+    return suffix;
+  }
+
+  // false when the security failed.
+  bool import_security(const Input& input, const CsvSecurity& security, bool many) {
     ++totals_.securities;
     const std::string& ticker = security.symbol;
     std::string error;
@@ -306,12 +404,13 @@ class Importer {
       ++totals_.failed;
       if (outcome.written) totals_.failed_written.push_back(ticker);
       err_ << "zeldata import: " << input.shown << ": " << ticker << ": " << error << "\n";
-      return;
+      return false;
     }
     for (const std::string& note : outcome.scale.notes) err_ << "note: " << ticker << ": " << note << "\n";
     if (!outcome.listed) totals_.unlisted.push_back(ticker);
     (outcome.created ? totals_.created : outcome.written ? totals_.updated : totals_.unchanged) += 1;
     report(ticker, outcome, many);
+    return true;
   }
 
   // The record of `ticker` in the security list, or the one --add stores
@@ -368,6 +467,10 @@ class Importer {
     SecurityRecord record{};
     bool to_add = false;
     if (!security_record(ticker, record, outcome.listed, to_add, error)) {
+      error += "; nothing written";
+      return false;
+    }
+    if (to_add && !list_for_changes(error)) {
       error += "; nothing written";
       return false;
     }
@@ -443,6 +546,7 @@ class Importer {
       if (changed && wanted.pending) pending_.push_back(wanted);
       outcome.written = changed;
       outcome.scale = step;
+      outcome.closes = days_with_a_close(contents.days);
       break;
     }
     if (to_add) {
@@ -463,6 +567,18 @@ class Importer {
     last_day_ = contents.last_day;
     shown_ = *path;
     return true;
+  }
+
+  // The run opens the list for reading, and for changes only before it
+  // writes the first security it lists: a run that lists nothing (every
+  // ticker refused, say) leaves the index as it was, its opening stamp too.
+  bool list_for_changes(std::string& error) {
+    if (list_changing_) return true;
+    close_security_list();
+    list_changing_ = open_list(ListUse::change, error);
+    std::string ignored;
+    if (!list_changing_) open_list(ListUse::read, ignored);
+    return list_changing_;
   }
 
   // The scale of the security's volumes (volume_scale.h), `days` given
@@ -602,7 +718,16 @@ class Importer {
            << " the price file already held " << (c.kept_different == 1 ? "has" : "have")
            << " other values in the CSV; kept (--replace takes the CSV's)\n";
     }
-    if (many) return;
+    // The rules look at the 346 trading days up to the latest: a shorter
+    // history is rated on a window partly without prices. Said when the
+    // history starts (a new file, one rewritten or with days put before it),
+    // not at each daily update after it; check names it any day.
+    bool starts = outcome.created || settings_.mode == WriteMode::replace_all || c.before > 0;
+    bool short_history = outcome.written && starts && outcome.closes < PriceWindow::slots;
+    if (many) {
+      if (short_history) totals_.short_histories.push_back(ticker);
+      return;
+    }
     int weekdays = weekday_index(last_day_) - weekday_index(first_day_) + 1;
     std::string span = std::to_string(weekdays) + " weekdays from " + day_to_iso(first_day_) + " to " +
                        day_to_iso(last_day_);
@@ -629,6 +754,11 @@ class Importer {
     }
     if (first_day_ == last_day_) {
       err_ << "note: a history of one day is not loaded by the reports (first day equals last day)\n";
+    } else if (short_history) {
+      err_ << "note: " << ticker << " has a short history, " << plural(outcome.closes, "day")
+           << " with a close: the ratings look at " << PriceWindow::slots
+           << " trading days, so the reports rate it on a window partly without prices until it "
+              "has them\n";
     }
   }
 
@@ -639,6 +769,8 @@ class Importer {
   std::vector<VolumeScaleEntry> pending_;  // changes of scale whose price files are in place
   std::vector<std::string> unscaled_;      // files written at scale 1 without an entry
   RunTotals totals_;
+  bool list_changing_ = false;  // the list is open for changes
+  bool usage_fault_ = false;
   int16_t first_day_ = 0, last_day_ = 0;
   std::string shown_;
 };
@@ -655,6 +787,14 @@ void write_summary(const RunTotals& totals, size_t inputs, std::ostream& err) {
     for (size_t i = 0; i < totals.unlisted.size() && i < 5; ++i) err << (i ? ", " : "") << totals.unlisted[i];
     err << (totals.unlisted.size() > 5 ? ", ...)" : ")")
         << "; the reports read only listed securities (--add lists them)\n";
+  }
+  if (!totals.short_histories.empty()) {
+    const std::vector<std::string>& tickers = totals.short_histories;
+    err << "note: " << securities(static_cast<int>(tickers.size())) << " with a short history (";
+    for (size_t i = 0; i < tickers.size() && i < 5; ++i) err << (i ? ", " : "") << tickers[i];
+    err << (tickers.size() > 5 ? ", ..." : "") << "): fewer than " << PriceWindow::slots
+        << " days with a close, which the ratings look at, so the reports rate "
+        << (tickers.size() == 1 ? "it on a window" : "them on windows") << " partly without prices\n";
   }
   if (totals.files_failed + totals.failed > 0) {
     std::string failed = totals.files_failed > 0 ? plural(totals.files_failed, "file") : "";
@@ -686,7 +826,7 @@ int run_import(const Arguments& arguments, std::ostream&, std::ostream& err) {
         << " (zeldata init makes one)\n";
     return exit_failed;
   }
-  if (settings.listed && !open_list(ListUse::change, error)) {
+  if (settings.listed && !open_list(ListUse::read, error)) {
     err << "zeldata import: " << error << "; nothing written\n";
     return exit_failed;
   }
@@ -703,6 +843,7 @@ int run_import(const Arguments& arguments, std::ostream&, std::ostream& err) {
   const RunTotals& totals = importer.totals();
   bool many = inputs.size() > 1 || totals.securities > 1;
   if (many) write_summary(totals, inputs.size(), err);
+  if (importer.usage_fault()) return exit_usage;
   return totals.files_failed + totals.failed > 0 || !finished ? exit_failed : exit_done;
 }
 
@@ -710,13 +851,16 @@ int run_import(const Arguments& arguments, std::ostream&, std::ostream& err) {
 
 const Command import_command{
     "import",
-    "import DIR FILE|FOLDER|- ... [--symbol S] [--replace | --replace-all] [--add [--name N] "
+    "import DIR FILE|FOLDER|- ... [--symbol S] [--strip-suffix SUFFIX] [--replace | --replace-all] "
+    "[--add [--name N] "
     "[--type S] [--market M] [--group G]] [--date-format F] [--adjusted] [--decimal-comma] "
     "[--volume-divisor N] [--allow-future] [--allow-gap]",
     "Brings CSV price downloads into the price files of DIR. Each FILE holds one\n"
     "security, whose ticker is the file's name in capitals (ibm.csv is IBM), or,\n"
-    "with a Symbol or Ticker column, many; a FOLDER stands for its .csv files;\n"
-    "- reads standard input (with --symbol or a Symbol column).\n"
+    "with a Symbol or Ticker column (<TICKER> in Stooq's files), many; a FOLDER\n"
+    "stands for its .csv files; - reads standard input (with --symbol or a Symbol\n"
+    "column). A dot in a ticker is stored as a dash (BRK.B as BRK-B, with a note);\n"
+    "either form names the security in every command.\n"
     "\n"
     "Columns are found by name, in any order and case: Date, High, Low, Close (or\n"
     "Close/Last, Last, Price) and Volume (or Vol.); others are ignored. Dates are\n"
@@ -735,9 +879,10 @@ const Command import_command{
     "\n"
     "An existing price file is updated: days after its last day (or before its\n"
     "first) are added, and days it already holds are kept. Weekdays without a row\n"
-    "are stored empty. Any error names the file, the line and the column, and\n"
-    "nothing is written for that file; the other files of the run go on. A file\n"
-    "is written under a temporary name and renamed only when complete.\n"
+    "are stored empty. Any error names the file, the line and the column (every\n"
+    "bad row, up to 20 and a count of the rest), and nothing is written for that\n"
+    "file; the other files of the run go on. A file is written under a temporary\n"
+    "name and renamed only when complete.\n"
     "\n"
     "Dates run from 1980-01-01 to today (the clock; ZEL_CLOCK when set). A row\n"
     "more than 260 weekdays (about a year) from every other day of the CSV and\n"
@@ -745,7 +890,11 @@ const Command import_command{
     "the weekdays between would be stored empty. A price that rounds to 0 (the\n"
     "file holds ten-thousandths: 0.00001) is refused.\n"
     "\n"
-    "--symbol S          the ticker of the one FILE (instead of its name)\n"
+    "--symbol S          the ticker of the one FILE (instead of its name); refused\n"
+    "                    for a file with a ticker column\n"
+    "--strip-suffix SUFFIX\n"
+    "                    drop an exchange suffix such as .US from each ticker\n"
+    "                    that ends with it (any case): KO.US is KO\n"
     "--replace           take the CSV's values for days the file already holds\n"
     "--replace-all       rewrite each price file from the CSV alone\n"
     "--add               list a security that is not in the security list yet,\n"
@@ -761,7 +910,7 @@ const Command import_command{
     "                    volumes are stored at N already\n"
     "--allow-future      take rows dated after today\n"
     "--allow-gap         take rows however far from the other days\n",
-    {"volume-divisor", "date-format", "symbol", "name", "type", "market", "group"},
+    {"volume-divisor", "date-format", "symbol", "strip-suffix", "name", "type", "market", "group"},
     {"replace", "replace-all", "add", "adjusted", "decimal-comma", "allow-future", "allow-gap"},
     2,
     run_import,

@@ -149,11 +149,13 @@ TEST_F(KilledImport, AtEveryStepOfAnImportThatKeepsAVolumeScale) {
           ::testing::KilledBySignal(SIGKILL), "");
       Shown now = show_ko();
       EXPECT_TRUE(now == before || now == after) << now.rows;
-      // The files left behind are the temporary files check names; the
-      // next run mends the rest.
+      // The files left behind are the temporary files check names (beside
+      // its notes of the short test histories); the next run mends the rest.
       EXPECT_EQ(run({"check", data()}), 1);
-      for (size_t at = 0; at < out_.size(); at = out_.find('\n', at) + 1)
-        EXPECT_EQ(out_.compare(at, 5, ".zel-"), 0) << out_;
+      for (size_t at = 0; at < out_.size(); at = out_.find('\n', at) + 1) {
+        bool note = out_.find(": note: ", at) < out_.find('\n', at);
+        EXPECT_TRUE(note || out_.compare(at, 5, ".zel-") == 0) << out_;
+      }
       remove_leftovers();
       ASSERT_EQ(run(words), 0) << err_;
       EXPECT_EQ(show_ko(), after);

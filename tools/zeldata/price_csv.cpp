@@ -197,17 +197,16 @@ struct DatedRecord {
 };
 static_assert(sizeof(DatedRecord) == 28);
 
-// The first row whose values (or, in the form the options name, whose date)
-// were refused as they were read; no row after it is kept.
-struct BadRow {
+// A row whose values were refused as they were read. Its date, checked once
+// the dates' form is known, may be its fault instead.
+struct ValueFault {
   DatedRecord record;
   std::string error;
-  bool date_unread = false;  // the date is not in the named form: that is its error
 };
 
-// The text of a date a message about the file's date form may quote.
-struct NotedDate {
-  size_t index;  // among the rows with values
+// A date one of the forms the file may use does not read, with its text for
+// the message should that form be the file's.
+struct UnreadDate {
   int line;
   std::string text;
 };
@@ -227,13 +226,13 @@ class Reader {
   bool read(std::istream& in) {
     csv_ = PriceCsv{};
     if (!read_lines(in)) return false;
-    if (!choose_date_format()) return false;
-    if (!check_rows()) return false;
+    if (kept_rows_ > 0 && !choose_date_format()) return false;
+    check_held_rows();
     for (size_t s = 0; s < records_.size(); ++s) {
-      if (!sort_days(records_[s], csv_.securities[s])) return false;
+      sort_days(records_[s], csv_.securities[s]);
       records_[s] = {};
     }
-    return true;
+    return bad_row_count_ == 0 || fail_with_bad_rows();
   }
 
  private:
@@ -255,7 +254,8 @@ class Reader {
       if (!have_header) {
         if (!read_header(text, line, options_, header_, error_)) return false;
         csv_.symbol_column = header_.has(symbol_column);
-        if (!csv_.symbol_column) add_security("");
+        csv_.symbol_column_name = header_.names[symbol_column];
+        if (!csv_.symbol_column) add_security("", "");
         have_header = true;
         continue;
       }
@@ -265,7 +265,8 @@ class Reader {
         error_ = at_line(line) + std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +
                  " where the header's columns need " + std::to_string(header_.width) +
                  "; complete the row or remove it";
-        return false;
+        bad_row(line);
+        continue;
       }
       Row row;
       row.line = line;
@@ -276,14 +277,16 @@ class Reader {
         missing = missing || is_missing_value(row.values[static_cast<size_t>(c)]);
       }
       if (csv_.symbol_column) {
-        const std::string& symbol = fields[header_.index[symbol_column]];
-        std::string problem = ticker_problem(symbol);
+        std::string written = without_suffix(fields[header_.index[symbol_column]], options_.strip_suffix);
+        std::string problem = given_ticker_problem(written);
         if (!problem.empty()) {
           error_ = header_.at(line, symbol_column) + problem;
-          return false;
+          bad_row(line);
+          continue;
         }
+        std::string symbol = stored_ticker(written);
         auto [place, added] = security_of.emplace(symbol, csv_.securities.size());
-        if (added) add_security(symbol);
+        if (added) add_security(symbol, written);
         row.security = place->second;
       }
       if (missing) {
@@ -297,7 +300,7 @@ class Reader {
       error_ = "line 1: no header line naming Date, High, Low, Close and Volume";
       return false;
     }
-    if (kept_rows_ == 0) {
+    if (kept_rows_ == 0 && bad_row_count_ == 0) {
       error_ = at_line(line + 1) + "no price rows after the header";
       if (csv_.skipped_rows > 0) error_ += " (every row has a missing value)";
       return false;
@@ -305,44 +308,48 @@ class Reader {
     return true;
   }
 
+  // The dates' form: the one the options name, else the one the file's
+  // dates have. When no form reads them all, the one that reads most from
+  // the first date with a form (dates without one before it are bad rows);
+  // the dates it does not read are bad rows. false only when the dates read
+  // two ways.
   bool choose_date_format() {
     if (options_.date_format) {
       csv_.date_format = *options_.date_format;
       return true;
     }
+    if (first_dated_line_ == 0) return true;
     DateDetection detection = detector_.detection();
-    if (detection.format) {
-      csv_.date_format = *detection.format;
-      const std::vector<DateFormat>& candidates = detector_.candidates();
-      chosen_ = static_cast<size_t>(std::find(candidates.begin(), candidates.end(), csv_.date_format) -
-                                    candidates.begin());
-      return true;
-    }
     if (detection.fitting.size() > 1) {
       std::string both;
       for (DateFormat format : detection.fitting) {
         both += (both.empty() ? "" : " or ") + std::string("--date-format ") + date_format_picture(format);
       }
-      error_ = header_.at(noted_dates_.front().line, date_column) + "the dates read both as " +
+      error_ = header_.at(first_dated_line_, date_column) + "the dates read both as " +
                date_format_picture(detection.fitting[0]) + " and as " +
                date_format_picture(detection.fitting[1]) + " (no day is above 12); give " + both;
       return false;
     }
-    const NotedDate& row = *std::find_if(noted_dates_.begin(), noted_dates_.end(),
-                                         [&](const NotedDate& noted) { return noted.index == detection.failing; });
-    const std::string& text = row.text;
-    if (!detection.tried) {
-      error_ = header_.at(row.line, date_column) + quoted_text(text) + " is not a date of the forms " +
-               date_format_pictures() + "; save the dates in one of them";
-    } else if (detection.failing == 0) {
-      error_ = header_.at(row.line, date_column) + quoted_text(text) + " is not a valid date " +
-               date_format_picture(*detection.tried) + " " + date_range_text;
-    } else {
-      error_ = header_.at(row.line, date_column) + quoted_text(text) + " does not read as " +
-               date_format_picture(*detection.tried) + ", the form of the dates before it (" +
-               date_range_text + "); correct it, or give --date-format when the file mixes forms";
+    csv_.date_format = detection.format ? *detection.format : *detection.tried;
+    const std::vector<DateFormat>& candidates = detector_.candidates();
+    chosen_ = static_cast<size_t>(std::find(candidates.begin(), candidates.end(), csv_.date_format) -
+                                  candidates.begin());
+    return true;
+  }
+
+  // The fault of a date the file's form does not read.
+  std::string date_fault(int line, std::string_view text) const {
+    std::string fault = header_.at(line, date_column) + quoted_text(text) + " ";
+    std::string picture = date_format_picture(options_.date_format.value_or(csv_.date_format));
+    if (options_.date_format) {
+      return fault + "is not a date " + picture + " " + date_range_text + " (the form --date-format names)";
     }
-    return false;
+    if (formats_shaped_like(text).empty()) {
+      return fault + "is not a date of the forms " + date_format_pictures() + "; save the dates in one of them";
+    }
+    if (line == first_dated_line_) return fault + "is not a valid date " + picture + " " + date_range_text;
+    return fault + "does not read as " + picture + ", the form of the dates before it (" + date_range_text +
+           "); correct it, or give --date-format when the file mixes forms";
   }
 
   bool price(const Row& row, int column, int64_t& units) {
@@ -369,55 +376,79 @@ class Reader {
   }
 
   // The row's date in the form the options name, or in each form the file
-  // may use; then its values, or the row as the first with a fault.
+  // may use, then its values. A fault known as the row is read joins the bad
+  // rows at once; one whose message waits for the dates' form is held: of
+  // each form, the first dates it does not read, and the first rows with bad
+  // values (all of them bad rows, whatever the form), so that what is held
+  // stays small however many rows are bad.
   void keep_row(const Row& row) {
+    ++kept_rows_;
     DatedRecord dated{};
     dated.line = row.line;
+    dated.days.fill(no_day);
     std::string_view date = row.values[date_column];
-    bool date_unread = false;
+    size_t forms = 1;
     if (options_.date_format) {
-      dated.days.fill(no_day);
-      date_unread = !read_date(date, *options_.date_format, dated.days[0]);
-    } else if (detector_.add(date, dated.days)) {
-      noted_dates_.push_back(NotedDate{kept_rows_, row.line, std::string(date)});
+      if (!read_date(date, *options_.date_format, dated.days[0])) return date_bad_row(row.line, date);
+    } else {
+      if (first_dated_line_ == 0) {
+        if (formats_shaped_like(date).empty()) return date_bad_row(row.line, date);
+        first_dated_line_ = row.line;
+      }
+      detector_.add(date, dated.days);
+      forms = detector_.candidates().size();
+      bool unread = std::all_of(dated.days.begin(), dated.days.begin() + static_cast<long>(forms),
+                                [](int16_t day) { return day == no_day; });
+      if (unread && formats_shaped_like(date).empty()) return date_bad_row(row.line, date);
+      for (size_t f = 0; f < forms; ++f) {
+        if (dated.days[f] != no_day) continue;
+        if (unread_[f].size() < bad_rows_shown) unread_[f].push_back(UnreadDate{row.line, std::string(date)});
+        ++unread_count_[f];
+      }
     }
-    ++kept_rows_;
-    if (bad_row_) return;
-    if (date_unread) {
-      error_ = header_.at(row.line, date_column) + quoted_text(date) + " is not a date " +
-               date_format_picture(*options_.date_format) + " " + date_range_text +
-               " (the form --date-format names)";
-    } else if (read_row(row, dated)) {
+    if (read_row(row, dated)) {
       records_[row.security].push_back(dated);
       return;
     }
-    bad_row_ = BadRow{dated, std::move(error_), date_unread};
+    for (size_t f = 0; f < forms; ++f) value_faults_read_[f] += dated.days[f] != no_day;
+    if (value_faults_.size() < bad_rows_shown) value_faults_.push_back(ValueFault{dated, std::move(error_)});
     error_.clear();
   }
 
-  // The first row of the file with a fault, if any: of the rows kept, the
-  // first whose date in the chosen form is refused, else the bad row, whose
-  // date comes before its values.
-  bool check_rows() {
-    const DatedRecord* first = nullptr;
-    for (const std::deque<DatedRecord>& records : records_) {
-      for (const DatedRecord& record : records) {
-        if (first && record.line > first->line) break;
-        if (!check_date(record)) {
-          first = &record;
-          break;
-        }
-      }
+  void date_bad_row(int line, std::string_view date) {
+    error_ = date_fault(line, date);
+    bad_row(line);
+  }
+
+  // The faults held until the dates' form was known: the dates it does not
+  // read, the days the price files cannot hold, and the values of the rows
+  // whose dates it reads. Only the rows whose days are good stay.
+  void check_held_rows() {
+    if (!options_.date_format && first_dated_line_ != 0) {
+      for (const UnreadDate& unread : unread_[chosen_]) date_bad_row(unread.line, unread.text);
+      bad_row_count_ += unread_count_[chosen_] - static_cast<int>(unread_[chosen_].size());
     }
-    if (first) return check_date(*first);
-    if (!bad_row_) return true;
-    if (!bad_row_->date_unread && !check_date(bad_row_->record)) return false;
-    error_ = bad_row_->error;
-    return false;
+    int shown = 0;
+    for (ValueFault& fault : value_faults_) {
+      if (day_of(fault.record) == no_day) continue;  // a bad row among the unread dates
+      if (check_date(fault.record)) error_ = std::move(fault.error);
+      bad_row(fault.record.line);
+      ++shown;
+    }
+    bad_row_count_ += value_faults_read_[chosen_] - shown;
+    for (std::deque<DatedRecord>& records : records_) {
+      std::erase_if(records, [&](const DatedRecord& record) {
+        if (day_of(record) == no_day) return true;  // a bad row among the unread dates
+        if (check_date(record)) return false;
+        bad_row(record.line);
+        return true;
+      });
+    }
   }
 
   int16_t day_of(const DatedRecord& record) const { return record.days[chosen_]; }
 
+  // false, with the fault in error_, for a day the price files cannot hold.
   bool check_date(const DatedRecord& record) {
     int16_t day = day_of(record);
     if (day < first_file_day) {
@@ -493,12 +524,13 @@ class Reader {
     return true;
   }
 
-  void add_security(const std::string& symbol) {
-    csv_.securities.push_back(CsvSecurity{symbol, {}, {}, {}});
+  void add_security(const std::string& symbol, const std::string& written) {
+    csv_.securities.push_back(CsvSecurity{symbol, {}, {}, {}, written});
     records_.emplace_back();
   }
 
-  bool sort_days(std::deque<DatedRecord>& records, CsvSecurity& security) {
+  // The security's days in date order; each row that repeats a date is bad.
+  void sort_days(std::deque<DatedRecord>& records, CsvSecurity& security) {
     auto earlier_day = [&](const DatedRecord& a, const DatedRecord& b) { return day_of(a) < day_of(b); };
     if (!std::is_sorted(records.begin(), records.end(), earlier_day))
       std::stable_sort(records.begin(), records.end(), earlier_day);
@@ -509,7 +541,7 @@ class Reader {
       error_ = header_.at(later.line, date_column) + day_to_iso(day_of(later)) + " appears twice" +
                (security.symbol.empty() ? "" : " for " + security.symbol) + " (also on line " +
                std::to_string(earlier.line) + "); remove one of the rows";
-      return false;
+      bad_row(later.line);
     }
     security.days.reserve(records.size());
     security.lines.reserve(records.size());
@@ -519,7 +551,30 @@ class Reader {
       security.lines.push_back(record.line);
       security.shares.push_back(record.shares());
     }
-    return true;
+  }
+
+  // The fault of a row, in error_, joins the bad rows. Only the first
+  // bad_rows_shown in line order are kept, so a file of bad rows is read in
+  // little memory.
+  void bad_row(int line) {
+    ++bad_row_count_;
+    faults_.push_back({line, std::move(error_)});
+    error_.clear();
+    if (faults_.size() >= 4 * bad_rows_shown) keep_first_faults();
+  }
+
+  void keep_first_faults() {
+    std::stable_sort(faults_.begin(), faults_.end(),
+                     [](const RowFault& a, const RowFault& b) { return a.line < b.line; });
+    if (faults_.size() > bad_rows_shown) faults_.resize(bad_rows_shown);
+  }
+
+  bool fail_with_bad_rows() {
+    keep_first_faults();
+    csv_.bad_row_count = bad_row_count_;
+    for (RowFault& fault : faults_) csv_.bad_rows.push_back(std::move(fault.text));
+    error_ = csv_.bad_rows.front();
+    return false;
   }
 
   const CsvOptions& options_;
@@ -527,14 +582,25 @@ class Reader {
   std::string& error_;
   Header header_;
   std::vector<std::string> fields_;  // of the line being read
-  DateDetector detector_;            // without a form the options name
-  std::vector<NotedDate> noted_dates_;
+  DateDetector detector_;            // from the first date with a form, unless the options name one
+  int first_dated_line_ = 0;         // the line of the first date with a form
   size_t chosen_ = 0;                // of the detector's candidates, the form of the dates
   size_t kept_rows_ = 0;             // rows with values
   // Of each security, in the order of the file; a deque grows in small
   // blocks, without the spare room of a doubled vector.
   std::vector<std::deque<DatedRecord>> records_;
-  std::optional<BadRow> bad_row_;
+  // Of each of the detector's candidates: the first dates it does not read,
+  // how many it does not read, and how many rows with bad values it reads.
+  std::array<std::vector<UnreadDate>, most_shaped_formats> unread_;
+  std::array<int, most_shaped_formats> unread_count_{};
+  std::array<int, most_shaped_formats> value_faults_read_{};
+  std::vector<ValueFault> value_faults_;  // the first rows with bad values
+  struct RowFault {
+    int line;
+    std::string text;
+  };
+  std::vector<RowFault> faults_;
+  int bad_row_count_ = 0;
 };
 
 }  // namespace

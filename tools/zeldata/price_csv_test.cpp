@@ -218,8 +218,11 @@ TEST(PriceCsv, EveryErrorNamesItsLineAndColumnAndTheMend) {
        "line 2, columns Low and High: low 2.0000 is above high 1.0000; correct the row"},
       {header + "2024-03-04,8224.5,1,1.5,100\n", "line 2, column High: a high of 8224.5000 cannot be stored"},
       {header + "2024-03-04,2,1,1.5,1.5\n", "line 2, column Volume: \"1.5\" is not a whole number of shares"},
-      {"Symbol,Date,High,Low,Close,Volume\nBRK.B," + good,
-       "line 2, column Symbol: ticker \"BRK.B\" is not allowed: a ticker is 1 to 8 letters"},
+      {"Symbol,Date,High,Low,Close,Volume\nBRK/B," + good,
+       "line 2, column Symbol: ticker \"BRK/B\" is not allowed: a ticker is 1 to 8 letters"},
+      {"Symbol,Date,High,Low,Close,Volume\nBERKSHIRE.B," + good,
+       "line 2, column Symbol: \"BERKSHIRE.B\" is stored as BERKSHIRE-B: ticker \"BERKSHIRE-B\" has 11 "
+       "characters"},
       {"Date,High,Low,Close,Vol.\n" + good + "2024-03-05,2,1,1.5,x\n",
        "line 3, column Vol.: \"x\" is not a whole number of shares"},
       // A cell is quoted with its control characters in hex, and at most 80
@@ -242,49 +245,67 @@ TEST(PriceCsv, EveryErrorNamesItsLineAndColumnAndTheMend) {
 }
 
 // The rows are read as they come and checked once the whole file is read:
-// a fault in a line's shape comes first, then the form of the dates, then
-// the first row of the file with a fault in its date or its values (the
-// date first), then a date twice.
-TEST(PriceCsv, OfAFileWithSeveralFaultsTheFirstInThatOrderIsReported) {
+// each bad row is reported in line order, whether its fault is found as it
+// is read (its fields, its ticker, its values) or once the dates' form is
+// known (its date, a date twice). A row's date is checked before its
+// values; dates that read two ways are a fault of the file.
+TEST(PriceCsv, OfAFileWithSeveralFaultsEachBadRowIsReportedInLineOrder) {
   const std::string header = "Symbol,Date,High,Low,Close,Volume\n";
   struct Case {
     std::string rows;
-    std::string error;
+    std::vector<std::string> bad_rows;  // empty for a fault of the file, in `error`
+    std::string error = "";
     std::optional<DateFormat> format = std::nullopt;
   };
   const Case cases[] = {
       {"IBM,2024-03-04,abc,1,1.5,100\nAA,2024-03-04,2,1,1.5,100\nAA,2024-03-05,2,1\n",
-       "line 4: 4 fields where the header's columns need 6"},
+       {"line 2, column High: \"abc\" is not a price", "line 4: 4 fields where the header's columns need 6"}},
       {"IBM,2024-03-04,abc,1,1.5,100\nAA,2024-03-04,2,1,1.5,100\nAA,2024-03-05,2,1,1.5,100\nBRK.B,"
        "2024-03-05,2,1,1.5,100\n",
-       "line 5, column Symbol: ticker \"BRK.B\""},
+       {"line 2, column High: \"abc\" is not a price"}},
       {"AA,2024-03-04,2,1,1.5,100\nAA,2024-03-09,2,1,1.5,100\nIBM,2024-03-04,abc,1,1.5,100\n",
-       "line 3, column Date: 2024-03-09 is a Saturday"},
+       {"line 3, column Date: 2024-03-09 is a Saturday", "line 4, column High: \"abc\""}},
       {"AA,2024-03-04,2,1,1.5,100\nIBM,2024-03-04,abc,1,1.5,100\nAA,2024-03-09,2,1,1.5,100\n",
-       "line 3, column High: \"abc\" is not a price"},
+       {"line 3, column High: \"abc\" is not a price", "line 4, column Date: 2024-03-09 is a Saturday"}},
       {"AA,2024-03-04,2,1,1.5,100\nIBM,2024-03-05,2,1,1.5,100\nKO,2024-03-05,2,1,1.5,100\n"
        "KO,1979-12-31,2,1,1.5,100\nIBM,2024-03-10,2,1,1.5,100\n",
-       "line 5, column Date: 1979-12-31 lies before 1980-01-01"},
+       {"line 5, column Date: 1979-12-31 lies before 1980-01-01", "line 6, column Date: 2024-03-10 is a Sunday"}},
       {"AA,2024-03-04,2,1,1.5,100\nIBM,2024-03-09,abc,1,1.5,100\n",
-       "line 3, column Date: 2024-03-09 is a Saturday"},
+       {"line 3, column Date: 2024-03-09 is a Saturday"}},
       {"AA,2024-03-04,2,1,1.5,100\nAA,2024-03-04,2,1,1.5,100\nIBM,2024-03-05,2,1,1.5,x\n",
-       "line 4, column Volume: \"x\" is not a whole number"},
+       {"line 3, column Date: 2024-03-04 appears twice for AA (also on line 2)",
+        "line 4, column Volume: \"x\" is not a whole number"}},
       {"AA,2024-03-04,2,1,1.5,100\nIBM,2024-03-05,2,1,1.5,100\nIBM,2024-03-04,2,1,1.5,100\n"
        "AA,2024-03-04,2,1,1.5,100\n",
-       "line 5, column Date: 2024-03-04 appears twice for AA (also on line 2)"},
+       {"line 5, column Date: 2024-03-04 appears twice for AA (also on line 2)"}},
       {"AA,03/04/2024,2,1,1.5,100\nAA,03/05/2024,abc,1,1.5,100\n",
+       {},
        "line 2, column Date: the dates read both as MM/DD/YYYY and as DD/MM/YYYY"},
       {"AA,03/04/2024,2,1,1.5,100\nIBM,04/13/2024,2,1,1.5,100\nAA,13/05/2024,2,1,1.5,100\n",
-       "line 4, column Date: \"13/05/2024\" does not read as MM/DD/YYYY, the form of the dates before it"},
+       {"line 3, column Date: 2024-04-13 is a Saturday",
+        "line 4, column Date: \"13/05/2024\" does not read as MM/DD/YYYY, the form of the dates before it"}},
       {"AA,03/04/2024,2,1,1.5,100\nIBM,13/04/2024,2,1,1.5,100\nAA,13/05/2024,2,1,1.5,100\n"
        "AA,05/13/2024,2,1,1.5,100\n",
-       "line 5, column Date: \"05/13/2024\" does not read as DD/MM/YYYY"},
+       {"line 3, column Date: 2024-04-13 is a Saturday",
+        "line 5, column Date: \"05/13/2024\" does not read as DD/MM/YYYY"}},
+      // A row with a bad value whose date the file's form does not read.
+      {"AA,03/04/2024,2,1,1.5,100\nAA,04/15/2024,2,1,1.5,100\nIBM,15/04/2024,abc,1,1.5,100\n",
+       {"line 4, column Date: \"15/04/2024\" does not read as MM/DD/YYYY"}},
+      // The first date the form does not read, though no form reads it.
+      {"AA,02/30/2024,2,1,1.5,100\nAA,03/04/2024,2,1,1.5,100\nAA,03/15/2024,2,1,1.5,100\n",
+       {"line 2, column Date: \"02/30/2024\" is not a valid date MM/DD/YYYY from 1980-01-01"}},
       {"AA,03/04/2024,2,1,1.5,100\nAA,2024-03-05,abc,1,1.5,100\n",
-       "line 3, column Date: \"2024-03-05\" is not a date MM/DD/YYYY", DateFormat::month_day_year},
+       {"line 3, column Date: \"2024-03-05\" is not a date MM/DD/YYYY"},
+       "",
+       DateFormat::month_day_year},
       {"AA,03/04/2024,2,1,1.5,100\nAA,03/05/2024,abc,1,1.5,100\nAA,2024-03-06,2,1,1.5,100\n",
-       "line 3, column High: \"abc\"", DateFormat::month_day_year},
+       {"line 3, column High: \"abc\"", "line 4, column Date: \"2024-03-06\" is not a date MM/DD/YYYY"},
+       "",
+       DateFormat::month_day_year},
       {"AA,03/04/2024,2,1,1.5,100\nAA,03/05/2024,2,1,1.5,100\nAA,03/09/2024,abc,1,1.5,100\n",
-       "line 4, column Date: 2024-03-09 is a Saturday", DateFormat::month_day_year},
+       {"line 4, column Date: 2024-03-09 is a Saturday"},
+       "",
+       DateFormat::month_day_year},
   };
   for (const Case& c : cases) {
     PriceCsv csv;
@@ -292,7 +313,53 @@ TEST(PriceCsv, OfAFileWithSeveralFaultsTheFirstInThatOrderIsReported) {
     CsvOptions options;
     options.date_format = c.format;
     EXPECT_FALSE(read(header + c.rows, csv, error, options)) << c.rows;
-    EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.rows;
+    EXPECT_EQ(csv.bad_row_count, static_cast<int>(c.bad_rows.size())) << c.rows;
+    ASSERT_EQ(csv.bad_rows.size(), c.bad_rows.size()) << c.rows;
+    for (size_t i = 0; i < c.bad_rows.size(); ++i) {
+      EXPECT_EQ(csv.bad_rows[i].substr(0, c.bad_rows[i].size()), c.bad_rows[i]) << c.rows;
+    }
+    const std::string& first = c.bad_rows.empty() ? c.error : c.bad_rows.front();
+    EXPECT_EQ(error.substr(0, first.size()), first) << c.rows;
+  }
+}
+
+// Hundreds of bad rows of every kind, those whose faults wait for the
+// dates' form among them: all are counted, and the first bad_rows_shown in
+// line order are reported.
+TEST(PriceCsv, ManyBadRowsOfEveryKindAreCountedAndTheFirstShownInLineOrder) {
+  struct Kind {
+    std::string row;    // after the ticker
+    std::string fault;  // after "line N"; empty for a good row
+  };
+  const Kind kinds[] = {
+      {"03/04/2024,2,1,1.5,100", ""},
+      {"05/13/2024,2,1,1.5,100", ""},
+      {"03/05/2024,abc,1,1.5,100", ", column High: \"abc\" is not a price"},
+      {"09/14/2024,abc,1,1.5,100", ", column Date: 2024-09-14 is a Saturday"},
+      {"13/05/2024,abc,1,1.5,100", ", column Date: \"13/05/2024\" does not read as MM/DD/YYYY, the form"},
+      {"14/05/2024,2,1,1.5,100", ", column Date: \"14/05/2024\" does not read as MM/DD/YYYY, the form"},
+      {"soon,2,1,1.5,100", ", column Date: \"soon\" is not a date of the forms"},
+      {"03/04/2024,2", ": 3 fields where the header's columns need 6"},
+      {"01/02/1979,2,1,1.5,100", ", column Date: 1979-01-02 lies before 1980-01-01"},
+  };
+  constexpr size_t rows = 900;
+  std::string text = "Symbol,Date,High,Low,Close,Volume\n";
+  std::vector<std::string> expected;
+  int bad = 0;
+  for (size_t i = 0; i < rows; ++i) {
+    const Kind& kind = kinds[i % std::size(kinds)];
+    text += "S" + std::to_string(i) + "," + kind.row + "\n";
+    if (kind.fault.empty()) continue;
+    ++bad;
+    if (expected.size() < bad_rows_shown) expected.push_back("line " + std::to_string(i + 2) + kind.fault);
+  }
+  PriceCsv csv;
+  std::string error;
+  EXPECT_FALSE(read(text, csv, error));
+  EXPECT_EQ(csv.bad_row_count, bad);
+  ASSERT_EQ(csv.bad_rows.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(csv.bad_rows[i].substr(0, expected[i].size()), expected[i]);
   }
 }
 
@@ -341,6 +408,45 @@ TEST(PriceCsv, AForcedDateFormatNamesItInErrors) {
   EXPECT_EQ(error,
             "line 2, column Date: \"2024-03-04\" is not a date MM/DD/YYYY from 1980-01-01 to "
             "2069-09-16 (the form --date-format names)");
+}
+
+TEST(PriceCsv, EveryBadRowIsFoundInLineOrderWhateverFindsIt) {
+  PriceCsv csv;
+  std::string error;
+  EXPECT_FALSE(
+      read("Symbol,Date,High,Low,Close,Volume\n"
+           "IBM,2024-03-04,2,1,1.5,100\n"
+           "IBM,2024-03-04,2,1,1.5,100\n"
+           "A/B,2024-03-05,2,1,1.5,100\n"
+           "IBM,2024-03-09,2,1,1.5,100\n"
+           "IBM,2024-03-06,2,1\n"
+           "IBM,2024-03-07,2,1,1.5,12x\n"
+           "IBM,March 8,2,1,1.5,100\n"
+           "IBM,2024-03-11,2,1,1.5,100\n",
+           csv, error));
+  const std::vector<std::string> expected = {
+      "line 3, column Date: 2024-03-04 appears twice for IBM (also on line 2); remove one of the rows",
+      "line 4, column Symbol: ticker \"A/B\" is not allowed",
+      "line 5, column Date: 2024-03-09 is a Saturday",
+      "line 6: 4 fields where the header's columns need 6",
+      "line 7, column Volume: \"12x\" is not a whole number of shares",
+      "line 8, column Date: \"March 8\" is not a date of the forms",
+  };
+  EXPECT_EQ(csv.bad_row_count, 6);
+  ASSERT_EQ(csv.bad_rows.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(csv.bad_rows[i].substr(0, expected[i].size()), expected[i]);
+  }
+  EXPECT_EQ(error, csv.bad_rows.front());
+  // A first date of no form does not hide the form of the others.
+  EXPECT_FALSE(read("Date,High,Low,Close,Volume\nyesterday,2,1,1.5,100\n2024-03-05,2,1,1.5,100\n"
+                    "2024-13-06,2,1,1.5,100\n",
+                    csv, error));
+  ASSERT_EQ(csv.bad_rows.size(), 2u);
+  EXPECT_EQ(csv.bad_rows[1],
+            "line 4, column Date: \"2024-13-06\" does not read as YYYY-MM-DD, the form of the dates "
+            "before it (from 1980-01-01 to 2069-09-16); correct it, or give --date-format when the file mixes "
+            "forms");
 }
 
 }  // namespace

@@ -34,8 +34,6 @@ constexpr ChartColour medium_colour{0.0, 0.62, 0.45};
 constexpr ChartColour slow_colour{0.80, 0.47, 0.65};
 constexpr ChartColour volume_colour{0.62, 0.72, 0.85};
 constexpr ChartColour volume_average_colour{0.84, 0.37, 0.0};
-constexpr ChartColour rsi_colour{0.34, 0.71, 0.91};
-constexpr ChartColour money_flow_colour{0.55, 0.32, 0.04};
 
 bool shown(const ChartDay& day) { return day.close > 0; }
 
@@ -52,16 +50,17 @@ void triangle(cairo_t* cr, double x, double tip, bool up, const ChartColour& col
   cairo_fill(cr);
 }
 
-// A series through the shown days; a day not shown breaks it.
+// A series through the shown days from day offset `from` on; a day not
+// shown breaks it.
 template <typename ValueOf>
 void series_line(cairo_t* cr, const ChartData& chart, const ChartLayout& layout, ValueOf value_of,
                  double (ChartLayout::*y_of)(double) const, const ChartColour& colour,
-                 double width) {
+                 double width, int from = 0) {
   set_colour(cr, colour);
   cairo_set_line_width(cr, width);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   bool drawing = false;
-  for (int d = 0; d < series_days; ++d) {
+  for (int d = from; d < series_days; ++d) {
     const ChartDay& day = chart.days[static_cast<size_t>(d)];
     if (!shown(day)) {
       drawing = false;
@@ -278,10 +277,10 @@ void oscillator_panel(cairo_t* cr, const ChartData& chart, const ChartLayout& la
   cairo_set_dash(cr, nullptr, 0, 0);
   series_line(
       cr, chart, layout, [](const ChartDay& day) { return day.money_flow_index; },
-      &ChartLayout::oscillator_y, money_flow_colour, 1.5);
+      &ChartLayout::oscillator_y, money_flow_colour, 1.5, chart.money_flow_from);
   series_line(
       cr, chart, layout, [](const ChartDay& day) { return day.rsi; }, &ChartLayout::oscillator_y,
-      rsi_colour, 1.5);
+      rsi_colour, 1.5, chart.rsi_from);
   legend(cr, oscillator_panel_top,
          {{"RSI", rsi_colour, Sample::line},
           {"money flow index", money_flow_colour, Sample::line},

@@ -54,7 +54,7 @@ bool need_security_list(const Arguments& arguments, const char* command, std::os
 
 int run_add(const Arguments& arguments, std::ostream&, std::ostream& err) {
   if (!need_security_list(arguments, "add", err)) return exit_failed;
-  const std::string& symbol = arguments.positional[1];
+  const std::string symbol = stored_ticker(arguments.positional[1]);
   SecurityFields fields;
   fields.name = arguments.positional[2];
   fields.type = option_or(arguments, "type", fields.type);
@@ -64,8 +64,8 @@ int run_add(const Arguments& arguments, std::ostream&, std::ostream& err) {
   fields.status = option_or(arguments, "status", fields.status);
   fields.first_date = option_or(arguments, "first-date", "");
   SecurityRecord record;
-  std::string error;
-  if (!make_security_record(symbol, fields, record, error)) {
+  std::string error = given_ticker_problem(arguments.positional[1]);
+  if (!error.empty() || !make_security_record(symbol, fields, record, error)) {
     err << "zeldata add: " << error << "; nothing stored\n";
     return exit_failed;
   }
@@ -94,12 +94,14 @@ int run_add(const Arguments& arguments, std::ostream&, std::ostream& err) {
     return exit_failed;
   }
   err << (replaced == 1 ? "replaced " : "added ") << symbol << "\n";
+  std::string note = stored_ticker_note(arguments.positional[1]);
+  if (!note.empty()) err << "note: " << note << "\n";
   return exit_done;
 }
 
 int run_remove(const Arguments& arguments, std::ostream&, std::ostream& err) {
   if (!need_security_list(arguments, "remove", err)) return exit_failed;
-  const std::string& symbol = arguments.positional[1];
+  const std::string symbol = stored_ticker(arguments.positional[1]);
   char file_name[price_file_name_size] = "";
   bool named = price_file_name(data_file("").c_str(), symbol.c_str(), file_name);
   bool prices = arguments.flags.count("prices") != 0;
@@ -212,8 +214,9 @@ const Command add_command{
     "Stores the security SYMBOL in the security list of DIR, replacing the record\n"
     "of the same symbol. Each text must fit its field: symbol 1 to 8 characters\n"
     "(the price file's name: letters, digits and ! # $ % & ' ( ) - @ ^ _ ` { } ~;\n"
-    "not SECLIST, REBUILD or OLDLIST in any case, whose .DAT files are the\n"
-    "system's own),\n"
+    "a dot is stored as a dash, BRK.B as BRK-B, and either form names it in every\n"
+    "command; not SECLIST, REBUILD or OLDLIST in any case, whose .DAT files are\n"
+    "the system's own),\n"
     "name 35, type 1 (the rating reports take S and P; default S), market 2,\n"
     "group 2 (DJ and SP have lists of their own), op 1, status 1 (A is active,\n"
     "the default), first date MM/DD/YY (the master list prints it as stored).\n"

@@ -31,9 +31,9 @@ int run_show(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     err << "zeldata show: " << error << "\n";
     return exit_failed;
   }
-  const std::string& symbol = arguments.positional[1];
+  const std::string symbol = stored_ticker(arguments.positional[1]);
   char file_name[price_file_name_size];
-  std::string problem = ticker_problem(symbol);
+  std::string problem = given_ticker_problem(arguments.positional[1]);
   if (!problem.empty() || !price_file_name(data_file("").c_str(), symbol.c_str(), file_name)) {
     if (problem.empty()) problem = quoted_text(symbol) + " cannot name a price file";
     err << "zeldata show: " << problem << "\n";

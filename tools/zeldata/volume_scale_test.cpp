@@ -261,7 +261,7 @@ TEST_F(VolumeScaleTest, CheckNamesAPriceFileWithVolumesButNoKeptScale) {
   EXPECT_EQ(out_.find("IBM: its price file holds volumes, but no volume scale is kept for it in VOLSCALE.ZEL"),
             0u)
       << out_;
-  EXPECT_EQ(err_, "3 securities, 1 problem\n");
+  EXPECT_EQ(err_, "3 securities, 1 problem, 3 notes\n");  // the notes: 20-day histories
   // Without any kept scale every file is taken as it is.
   fs::remove(data() + "/VOLSCALE.ZEL");
   EXPECT_EQ(run({"check", data()}), 0) << out_;
