@@ -16,7 +16,7 @@
 // under a shared lock (platform/file_locks.h), so that a change made under
 // the exclusive lock is seen whole or not at all; false, with the reason in
 // `error`, when the file cannot be read or stays locked for the whole wait.
-bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error,
+[[nodiscard]] bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error,
                     size_t limit = 0);
 
 // The exclusive lock of a change of one file by host path, held until the
@@ -58,5 +58,5 @@ NewFile create_host_file(const std::string& path, const std::vector<uint8_t>& by
 
 // false, with the reason in `error`, when the file could not be replaced;
 // the old file is then unchanged and no temporary file is left.
-bool replace_host_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned new_mode,
+[[nodiscard]] bool replace_host_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned new_mode,
                        std::string& error);
