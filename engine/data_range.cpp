@@ -39,7 +39,8 @@ DataRange read_data_range() {
   DataRange range;
   range.has_security_list = data_file_exists("SECLIST.DAT") && data_file_exists("SECLIST.IDX");
   if (!range.has_security_list) return range;
-  open_security_list();
+  // A list that does not open finds no security: the range stays empty.
+  (void)open_security_list();
   char key[security_key_size] = "";
   SecurityRecord record{};
   for (int16_t found = security_op("F", key, record); found > 0;

@@ -232,23 +232,23 @@ PriceDay read_price_day(bool reread, int16_t handle, int first_day, int day) {
 int16_t load_price_history(const char* ticker, int16_t& first_day, int16_t& last_used_day,
                            char* name) {
   int16_t handle = open_price_file(ticker);
-  if (handle <= 0) return -1;
+  if (handle <= 0) return price_file_unopened;
   LoadedBlocks blocks(handle);
   PriceHeader header;
   decode_price_header(blocks.header(), header);
   std::memcpy(name, header.name, sizeof header.name);
 
-  int16_t result = 0;
+  int16_t result = price_history_loaded;
   if (analysis_date < header.first_day) {
-    result = -2;
+    result = no_close_by_analysis_date;
   } else if (header.first_day == header.last_day) {
-    result = -3;
+    result = first_day_is_last_day;
   } else {
     read_price_day(false, 0, 0, 0);
     first_day = header.first_day;
     last_used_day = std::min(header.last_day, analysis_date);
     CurrentBlock current{0, nullptr};
-    if (!fill_window(blocks, header.first_day, current)) result = -2;
+    if (!fill_window(blocks, header.first_day, current)) result = no_close_by_analysis_date;
     keep_in_cache(current);
   }
   dos_close(handle);

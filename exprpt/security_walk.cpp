@@ -9,7 +9,8 @@ int16_t report_date = report_date_start;
 
 bool EscapeStops::stop_requested() { return escape_pressed() == 1; }
 
-OpenSecurityList::OpenSecurityList() { open_security_list(); }
+// A list that does not open finds no security, and the walk reports none.
+OpenSecurityList::OpenSecurityList() { (void)open_security_list(); }
 
 OpenSecurityList::~OpenSecurityList() { close(); }
 

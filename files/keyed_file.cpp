@@ -146,7 +146,8 @@ bool make_root(KeyedFile& file) {
   if (file.read_only || !begin_change(file)) return false;
   IndexSearch search;
   index_search(file, "", 0, search);
-  end_change(file);
+  // A change that failed is rolled back, and the roots read back say so.
+  (void)end_change(file);
   return file.roots[0] != 0;
 }
 
@@ -225,7 +226,9 @@ int16_t keyed_op(const char* operation, char* key, int16_t n, char* const* field
   char letter = operation[0];
   Fields fields{n, field_buffers, field_bounds, field_map, record_length};
   KeyedFile& file = keyed_file;
-  if ((letter == 'O' || letter == 'C') && file.in_changes) keyed_end_changes();
+  // Open and Close complete a change left open; a failed one is rolled back
+  // and leaves keyed_file.trouble saying so.
+  if ((letter == 'O' || letter == 'C') && file.in_changes) (void)keyed_end_changes();
   if (letter == 'O') return open_op(file, key, PairAccess::update);
   if (letter == 'C') {
     close_pair(file);

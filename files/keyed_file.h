@@ -124,8 +124,8 @@ constexpr int16_t keyed_locked = dos_lock_violation;
 // false; Open and Close complete it too). keyed_begin_changes returns
 // false, with keyed_file.trouble, when the pair is read-only or its lock
 // cannot be had.
-bool keyed_begin_changes();
-bool keyed_end_changes();
+[[nodiscard]] bool keyed_begin_changes();
+[[nodiscard]] bool keyed_end_changes();
 
 // Walks that read ahead, for a caller that reads every record of a walk
 // with First and Next (the report passes): while on, the record First or
@@ -149,4 +149,4 @@ class KeyedReadAhead {
 // Open as "O" does, but for reading only: the files are opened read-only
 // and nothing is written, not even the opening stamp; the one write is the
 // rollback of a change cut short, done when the files can be written.
-int16_t keyed_open_for_reading(const char* base_name);
+[[nodiscard]] int16_t keyed_open_for_reading(const char* base_name);

@@ -164,7 +164,8 @@ bool begin_change(KeyedFile& file) {
   if (!take_lock(file, FileLock::exclusive)) return false;
   if (journal_exists(file.base_name) && !roll_back_journal(file)) {
     file.trouble = KeyedTrouble::journal_left;
-    lock_file(file.index_handle, FileLock::shared, 0);
+    // Back to the shared lock: always granted, as this handle holds the exclusive one.
+    (void)lock_file(file.index_handle, FileLock::shared, 0);
     return false;
   }
   if (file.header_loaded) read_index_roots(file);
@@ -179,6 +180,7 @@ bool end_change(KeyedFile& file) {
     read_index_roots(file);
     drop_current_leaf(file);
   }
-  lock_file(file.index_handle, FileLock::shared, 0);
+  // Back to the shared lock: always granted, as this handle holds the exclusive one.
+  (void)lock_file(file.index_handle, FileLock::shared, 0);
   return done;
 }

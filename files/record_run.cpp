@@ -1,6 +1,7 @@
 #include "files/record_run.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace {
@@ -60,11 +61,13 @@ void drop_run(RecordRun& run) {
 
 void read_record_ahead(RecordRun& run, int16_t handle, int16_t record, int16_t length,
                        const int16_t* next, int count, uint8_t* buffer) {
+  assert(record >= 1 && length >= 1 && length <= block_size && count >= 0);
   const int32_t place = place_of(record, length);
   if (!holds(run, place, length)) read_run(run, handle, place, length, next, count);
   std::memset(buffer, 0, length);
   if (run.first_block == 0) {
-    read_block(handle, record, buffer, length);
+    // What the read does not bring (past the end, or an error) stays zero.
+    (void)read_block(handle, record, buffer, length);
     return;
   }
   const int32_t offset = place - run_start(run);

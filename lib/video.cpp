@@ -1,5 +1,7 @@
 #include "lib/video.h"
 
+#include <cassert>
+
 #include "platform/bios.h"
 
 namespace {
@@ -37,6 +39,7 @@ void get_cursor_of(int16_t page, int16_t& row, int16_t& column) {
 // requires: count > 0.
 void write_on_page(int16_t page, int16_t function, int16_t count, uint8_t character,
                    uint8_t attribute) {
+  assert(count > 0);
   RegisterBlock r;
   r.al = character;
   r.bh = page;

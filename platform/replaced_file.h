@@ -32,13 +32,13 @@ std::string replacement_problem(const std::string& path);
 // old file is then unchanged and no temporary file is left. A character
 // device gets the bytes written to it; a FIFO, a socket or a block device
 // is refused and left as it is.
-bool replace_file(const std::string& path, std::string_view bytes, unsigned new_mode,
-                  std::string& error);
+[[nodiscard]] bool replace_file(const std::string& path, std::string_view bytes, unsigned new_mode,
+                                std::string& error);
 
 // Writes a file that does not exist yet the same way, putting it in place
 // only where no file of that name exists (a hard link, then the temporary
 // name goes), so that a reader sees the whole file or none. false, with
 // `exists` set, when a file of that name exists; with `error` set when the
 // file could not be written.
-bool create_file(const std::string& path, std::string_view bytes, unsigned new_mode, bool& exists,
-                 std::string& error);
+[[nodiscard]] bool create_file(const std::string& path, std::string_view bytes, unsigned new_mode,
+                               bool& exists, std::string& error);

@@ -150,7 +150,8 @@ int run_command(const LauncherCommand& c, const Arguments& arguments, const Laun
     err << "zel: " << error << "\n";
     return exit_failed;
   }
-  read_system_parameters();
+  // Without a parameters file the settings are empty, as the programs start.
+  (void)read_system_parameters();
   bool for_reports = c.kind == Kind::report || c.kind == Kind::series;
   std::optional<AnalysisDate> date =
       choose_analysis_date(option_or(arguments, "date", ""), read_data_range(), for_reports, error);

@@ -35,5 +35,6 @@ CalibrationRun run_calibration(const std::vector<CalibrationSecurity>& securitie
 
 // The events of one security, its file read and its days rated; false, with
 // the reason, when the file does not read.
-bool calibrate_security(const CalibrationSecurity& security, const CalibrationSettings& settings,
-                        SecurityEvents& events, std::string& error);
+[[nodiscard]] bool calibrate_security(const CalibrationSecurity& security,
+                                      const CalibrationSettings& settings, SecurityEvents& events,
+                                      std::string& error);

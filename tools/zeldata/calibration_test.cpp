@@ -105,13 +105,13 @@ class CalibrateTest : public ZeldataTest {
     std::string error;
     EXPECT_TRUE(use_data_folder(data(), error)) << error;
     std::vector<CalibrationSecurity> securities;
-    open_security_list();
+    EXPECT_GT(open_security_list(), 0);
     char key[security_key_size] = "";
     SecurityRecord record{};
     for (int16_t found = security_op("F", key, record); found > 0;
          found = security_op("N", key, record)) {
       char name[price_file_name_size];
-      price_file_name(data_file("").c_str(), key, name);
+      EXPECT_TRUE(price_file_name(data_file("").c_str(), key, name));
       if (is_rated(record)) securities.push_back({key, host_path(name).value_or("")});
     }
     close_security_list();

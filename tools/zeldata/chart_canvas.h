@@ -21,9 +21,9 @@ bool format_of_file(const std::string& file, ChartFormat& format);
 // Draws a picture of width x height pixels with `draw`, the label font set,
 // into `picture`. false, with `error`, when the font is missing or cairo
 // failed.
-bool draw_picture(ChartFormat format, int width, int height,
-                  const std::function<void(cairo_t*)>& draw, std::string& picture,
-                  std::string& error);
+[[nodiscard]] bool draw_picture(ChartFormat format, int width, int height,
+                                const std::function<void(cairo_t*)>& draw, std::string& picture,
+                                std::string& error);
 
 constexpr ChartColour white{1, 1, 1};
 constexpr ChartColour text_colour{0.15, 0.15, 0.15};

@@ -106,7 +106,14 @@ std::string price_file_problem(const char* ticker) {
   }
   int16_t handle = dos_open(name, DosAccess::read_only);
   if (handle <= 0) return unopened_problem(handle, name);
-  lock_file(handle, FileLock::shared, keyed_file.lock_wait);
+  // A writer that holds the file past the wait may be changing it: what
+  // could be read now is not what it will hold.
+  if (!lock_file(handle, FileLock::shared, keyed_file.lock_wait)) {
+    std::string holder = lock_holder_text(lock_holder(handle));
+    dos_close(handle);
+    return shown_path(name) + " is in use by " + holder +
+           ", which is changing it; not checked: run check again when it is done";
+  }
   uint8_t block[block_size] = {};
   int16_t read = read_block(handle, 1, block);
   int32_t size = dos_seek(handle, 0, DosSeek::from_end);

@@ -253,7 +253,7 @@ TEST_F(Racing, TheReportPassBesideImportsOfPricesSeesEveryFileWhole) {
   ASSERT_TRUE(iso_to_day("2024-07-03", new_last));
   analysis_date = new_last;
   std::vector<std::string> tickers;
-  open_security_list_for_reading();
+  EXPECT_GT(open_security_list_for_reading(), 0);
   char key[security_key_size] = "";
   SecurityRecord record{};
   for (int16_t found = security_op("F", key, record); found > 0; found = security_op("N", key, record))

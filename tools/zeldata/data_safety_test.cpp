@@ -250,10 +250,30 @@ TEST_F(DataSafety, AToolThatCannotHaveALockSaysWhoHoldsItAndChangesNothing) {
       EXPECT_NE(err_.find(holder), std::string::npos) << err_;
     }
     dos_close(handle);
-    use_data_folder(data(), err_);
+    ASSERT_TRUE(use_data_folder(data(), err_)) << err_;
   }
   EXPECT_EQ(bytes_of(data() + "/K0000001.DAT"), prices);
   keyed_file.lock_wait = lock_wait_milliseconds;
+}
+
+// check reads a price file under its lock: one held past the wait is a
+// finding that names the holder, not a file read while it changes; the
+// other security's file is checked as ever (no problem of its own).
+TEST_F(DataSafety, CheckNamesAPriceFileItCannotLockAndReadsNothingOfIt) {
+  add_securities(2);
+  keyed_file.lock_wait = 100;
+  int16_t handle = dos_open(data_file("K0000001.DAT").c_str(), DosAccess::read_write);
+  ASSERT_TRUE(lock_file(handle, FileLock::exclusive, 0));
+  const std::string found = findings();
+  EXPECT_NE(found.find("K0000001: " + data() + "/K0000001.DAT is in use by process " +
+                       std::to_string(getpid()) + " ("),
+            std::string::npos)
+      << found;
+  EXPECT_NE(found.find("which is changing it; not checked"), std::string::npos) << found;
+  EXPECT_NE(err_.find("2 securities, 1 problem"), std::string::npos) << err_;
+  dos_close(handle);
+  keyed_file.lock_wait = lock_wait_milliseconds;
+  expect_clean();
 }
 
 // An add that splits the root leaf, killed at each step of its change in

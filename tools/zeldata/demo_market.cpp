@@ -213,7 +213,10 @@ std::vector<int16_t> trading_days(int16_t first, int16_t last) {
 
 bool write_security(const Security& security, std::string& error) {
   char name[price_file_name_size];
-  price_file_name(data_file("").c_str(), security.ticker.c_str(), name);
+  if (!price_file_name(data_file("").c_str(), security.ticker.c_str(), name)) {
+    error = "the ticker " + security.ticker + " cannot name a price file";
+    return false;
+  }
   PriceHeader header;
   set_text(header.name, sizeof header.name, security.record.name);
   header.first_day = security.days.front().day;

@@ -26,4 +26,4 @@ struct DemoSettings {
 
 // Writes the market into the data folder in use, which must not hold a
 // security list yet. false, with a message, when a file could not be written.
-bool write_demo_market(const DemoSettings& settings, std::string& error);
+[[nodiscard]] bool write_demo_market(const DemoSettings& settings, std::string& error);

@@ -577,7 +577,8 @@ class Importer {
     close_security_list();
     list_changing_ = open_list(ListUse::change, error);
     std::string ignored;
-    if (!list_changing_) open_list(ListUse::read, ignored);
+    // Back to reading, as before; a list that cannot be read is told by the change's error.
+    if (!list_changing_) (void)open_list(ListUse::read, ignored);
     return list_changing_;
   }
 

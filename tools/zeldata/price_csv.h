@@ -74,4 +74,4 @@ struct PriceCsv {
 // false, with the message in `error`, on a fault of the file or when rows
 // are bad (`error` is then the first bad row's fault, csv.bad_rows holds
 // the others).
-bool read_price_csv(std::istream& in, const CsvOptions& options, PriceCsv& csv, std::string& error);
+[[nodiscard]] bool read_price_csv(std::istream& in, const CsvOptions& options, PriceCsv& csv, std::string& error);

@@ -17,5 +17,5 @@ constexpr int reliability_width = 1200;
 constexpr int reliability_height = 540;
 
 // false, with `error`, when the label font is missing or cairo failed.
-bool draw_reliability_chart(const CalibrationFigures& figures, ChartFormat format,
-                            std::string& picture, std::string& error);
+[[nodiscard]] bool draw_reliability_chart(const CalibrationFigures& figures, ChartFormat format,
+                                          std::string& picture, std::string& error);

@@ -63,7 +63,9 @@ int run_report(const Arguments& arguments, std::ostream& out, std::ostream& err)
   // data path is the folder given.
   set_report_values(day);
   load_system_parameters();
-  use_data_folder(arguments.positional[1], error);
+  // The folder was taken above; this only points the data path, which the
+  // parameters just loaded replaced, back at it.
+  (void)use_data_folder(arguments.positional[1], error);
   const ReportTable table = export_report(*report);
   if (arguments.flags.count("csv")) {
     write_csv(table, out);

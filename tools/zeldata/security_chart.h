@@ -50,5 +50,5 @@ ChartLayout chart_layout(const ChartData& chart);
 
 // The picture's file: an SVG document or PNG bytes. false, with `error`,
 // when the label font is missing or cairo failed.
-bool draw_chart(const ChartData& chart, ChartFormat format, std::string& picture,
-                std::string& error);
+[[nodiscard]] bool draw_chart(const ChartData& chart, ChartFormat format, std::string& picture,
+                              std::string& error);

@@ -10,11 +10,11 @@
 
 // The day of --date, or 0 when it is not given; false, with a message naming
 // `command`, when it is not a date YYYY-MM-DD.
-bool read_date_option(const char* command, const Arguments& arguments, int16_t& day,
-                      std::ostream& err);
+[[nodiscard]] bool read_date_option(const char* command, const Arguments& arguments, int16_t& day,
+                                    std::ostream& err);
 
 // `day` as read_date_option left it, or the last day of the price file of
 // `symbol` (today when that lies after today); false, with a message naming
 // `command`, when the file cannot be read or the date lies before it.
-bool choose_security_date(const char* command, const std::string& symbol, int16_t& day,
-                          std::ostream& err);
+[[nodiscard]] bool choose_security_date(const char* command, const std::string& symbol,
+                                        int16_t& day, std::ostream& err);

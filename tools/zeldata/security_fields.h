@@ -47,5 +47,5 @@ struct SecurityFields {
 
 // `record` from the ticker and the fields; false, with the field and the
 // fault in `error`, when one does not fit.
-bool make_security_record(const std::string& ticker, const SecurityFields& fields, SecurityRecord& record,
-                          std::string& error);
+[[nodiscard]] bool make_security_record(const std::string& ticker, const SecurityFields& fields,
+                                        SecurityRecord& record, std::string& error);

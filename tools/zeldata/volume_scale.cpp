@@ -1,6 +1,7 @@
 #include "tools/zeldata/volume_scale.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <map>
 
@@ -15,7 +16,10 @@ uint64_t rounded_quotient(unsigned __int128 value, uint64_t divisor) {
 
 }  // namespace
 
-uint64_t stored_volume(uint64_t shares, uint64_t scale) { return rounded_quotient(shares, scale); }
+uint64_t stored_volume(uint64_t shares, uint64_t scale) {
+  assert(scale >= 1);
+  return rounded_quotient(shares, scale);
+}
 
 uint64_t roomy_scale(uint64_t largest) {
   uint64_t scale = 1;

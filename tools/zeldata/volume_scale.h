@@ -27,11 +27,12 @@ uint64_t largest_shares(const std::vector<PricedDay>& days, uint64_t scale);
 
 // Sets the volumes of `days` to `shares` (one for each day) at `scale`;
 // false when one does not fit the field (then `too_large` is its index).
-bool apply_volume_scale(std::vector<PricedDay>& days, const std::vector<uint64_t>& shares, uint64_t scale,
-                        size_t& too_large);
+[[nodiscard]] bool apply_volume_scale(std::vector<PricedDay>& days,
+                                      const std::vector<uint64_t>& shares, uint64_t scale,
+                                      size_t& too_large);
 // The volumes of `days`, stored at `from`, stored at `to` instead (rounded);
 // false, leaving `days` as they were, when one would not fit the field.
-bool rescale_volumes(std::vector<PricedDay>& days, uint64_t from, uint64_t to);
+[[nodiscard]] bool rescale_volumes(std::vector<PricedDay>& days, uint64_t from, uint64_t to);
 
 // The power of ten by which the volumes of an import (`days` with their
 // `shares`) differ from those `held` at `scale` on the days both give

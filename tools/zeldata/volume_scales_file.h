@@ -79,7 +79,7 @@ class CachedVolumeScales {
   [[nodiscard]] bool change(const std::function<bool(VolumeScaleEntries&)>& change, std::string& error);
 
  private:
-  bool load(const std::vector<uint8_t>& bytes, const std::string& path, std::string& error);
+  [[nodiscard]] bool load(const std::vector<uint8_t>& bytes, const std::string& path, std::string& error);
 
   bool known_ = false;  // the file's identity below is that of `bytes_`
   bool have_bytes_ = false;
