@@ -47,7 +47,7 @@ HistoryFindings find_history_findings() {
     if (!is_rated(record)) continue;
     int16_t first_day = 0, last_used_day = 0;
     char name[price_name_size] = "";
-    if (load_price_history(key, first_day, last_used_day, name) != 0) continue;
+    if (load_price_history(key, first_day, last_used_day, name) != price_history_loaded) continue;
     WindowFacts facts = window_facts(price_window);
     ++findings.rated;
     if (!facts.full) findings.short_histories.push_back(key);

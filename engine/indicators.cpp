@@ -28,7 +28,6 @@ namespace {
 constexpr int slots = PriceWindow::slots;
 constexpr int first_slot = PriceWindow::first_offset_slot;  // day offset 0
 constexpr int window_days = 21;  // accumulation, balance and stochastic window
-constexpr int money_flow_days = 11;
 
 // ---- trend stage ----
 

@@ -25,6 +25,8 @@ constexpr int series_days = PriceWindow::slots - PriceWindow::first_offset_slot;
 
 using DaySeries = std::array<float, series_days>;
 
+constexpr int money_flow_days = 11;  // the slots each money flow index sums
+
 // The fifteen series of one security; indicators, below, holds those of the
 // security loaded last.
 struct IndicatorSeries {

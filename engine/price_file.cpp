@@ -1,6 +1,7 @@
 #include "engine/price_file.h"
 
 #include <array>
+#include <cassert>
 #include <cstring>
 
 #include "engine/trading_days.h"
@@ -57,6 +58,7 @@ void put_text(uint8_t* block, int offset, const char* text, int width) {
 }  // namespace
 
 RecordPlace day_record_place(int first_day, int day) {
+  assert(day >= first_day);
   return record_place(weekday_index(day) - weekday_index(first_day) + 1);
 }
 

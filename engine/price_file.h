@@ -74,7 +74,7 @@ RecordPlace record_place(int n);
 bool ticker_is_safe(const char* ticker);
 // The file name of `ticker` into `name` (price_file_name_size bytes); false,
 // with `name` empty, when the ticker is unsafe or the name does not fit.
-bool price_file_name(const char* data_path, const char* ticker, char* name);
+[[nodiscard]] bool price_file_name(const char* data_path, const char* ticker, char* name);
 
 void decode_price_header(const uint8_t* block, PriceHeader& header);
 // The whole header block; `type` and `market` may be empty texts.

@@ -6,10 +6,8 @@
 #include "engine/price_file.h"
 #include "engine/trading_days.h"
 #include "files/blocks.h"
-#include "files/keyed_file.h"
 #include "lib/sysparms.h"
 #include "platform/dos_files.h"
-#include "platform/file_locks.h"
 
 int16_t analysis_date = 0;
 
@@ -134,16 +132,11 @@ PriceDay price_day_of(const DayRecord& record) {
 int16_t open_price_file(const char* ticker) {
   char name[price_file_name_size];
   if (!price_file_name(system_parameters.data_path, ticker, name)) return -1;
-  // Read-only: a load never changes the file, whatever it reads.
-  int16_t handle = dos_open(name, DosAccess::read_only);
-  // A shared lock for the load, so that it never reads a file an import
-  // is changing: an import puts a new file in place under the exclusive
-  // lock of the old one, which the load then reads whole.
-  if (handle > 0 && !lock_file(handle, FileLock::shared, keyed_file.lock_wait)) {
-    dos_close(handle);
-    return dos_lock_violation;
-  }
-  return handle;
+  // Read-only: a load never changes the file, whatever it reads. No lock:
+  // every writer puts a price file in place whole, under its name, and
+  // never writes into one a reader may have open, so the file this handle
+  // opened stays as it was while the load reads it.
+  return dos_open(name, DosAccess::read_only);
 }
 
 void put_slot(int slot, const PriceDay& values, int day) {
@@ -239,23 +232,23 @@ PriceDay read_price_day(bool reread, int16_t handle, int first_day, int day) {
 int16_t load_price_history(const char* ticker, int16_t& first_day, int16_t& last_used_day,
                            char* name) {
   int16_t handle = open_price_file(ticker);
-  if (handle <= 0) return -1;
+  if (handle <= 0) return price_file_unopened;
   LoadedBlocks blocks(handle);
   PriceHeader header;
   decode_price_header(blocks.header(), header);
   std::memcpy(name, header.name, sizeof header.name);
 
-  int16_t result = 0;
+  int16_t result = price_history_loaded;
   if (analysis_date < header.first_day) {
-    result = -2;
+    result = no_close_by_analysis_date;
   } else if (header.first_day == header.last_day) {
-    result = -3;
+    result = first_day_is_last_day;
   } else {
     read_price_day(false, 0, 0, 0);
     first_day = header.first_day;
     last_used_day = std::min(header.last_day, analysis_date);
     CurrentBlock current{0, nullptr};
-    if (!fill_window(blocks, header.first_day, current)) result = -2;
+    if (!fill_window(blocks, header.first_day, current)) result = no_close_by_analysis_date;
     keep_in_cache(current);
   }
   dos_close(handle);

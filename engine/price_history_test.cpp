@@ -73,14 +73,14 @@ class PriceHistoryTest : public ::testing::Test {
     header.first_day = static_cast<int16_t>(first);
     header.last_day = static_cast<int16_t>(last);
     encode_price_header(block, file.c_str(), header, "S", "NY");
-    write_block(handle, 1, block);
+    EXPECT_EQ(write_block(handle, 1, block), block_size);
     std::memset(block, 0, sizeof block);
     int16_t current = 2;
     for (int day = first; day <= last; ++day) {
       if (!is_weekday(day)) continue;
       RecordPlace place = day_record_place(first, day);
       if (place.block != current) {
-        write_block(handle, current, block);
+        EXPECT_EQ(write_block(handle, current, block), block_size);
         std::memset(block, 0, sizeof block);
         current = place.block;
       }
@@ -90,7 +90,7 @@ class PriceHistoryTest : public ::testing::Test {
         encode_day_record(block + place.offset, record_of(day));
       }
     }
-    write_block(handle, current, block);
+    EXPECT_EQ(write_block(handle, current, block), block_size);
     dos_close(handle);
   }
 
@@ -375,7 +375,7 @@ int16_t load_day_by_day(const std::string& dos_name, PriceWindow& window) {
   if (handle <= 0) handle = dos_open(dos_name.c_str(), DosAccess::read_only);
   if (handle <= 0) return -1;
   uint8_t block[block_size] = {};
-  read_block(handle, 1, block);
+  EXPECT_GE(read_block(handle, 1, block), 0);  // a header cut short reads as zeros past its end
   PriceHeader header;
   decode_price_header(block, header);
   int16_t result = 0;
@@ -631,7 +631,7 @@ TEST_F(PriceHistoryTest, TheLoadLeavesTheLastBlockItReadInTheCache) {
   std::vector<uint8_t> zeros(block_size, 0);
   int16_t handle = dos_open("D:\\IBM.DAT", DosAccess::read_write);
   ASSERT_GT(handle, 0);
-  write_block(handle, place.block, zeros.data());
+  EXPECT_EQ(write_block(handle, place.block, zeros.data()), block_size);
   EXPECT_FLOAT_EQ(read_price_day(false, handle, monday - 3000, oldest).close, close_of(oldest));
   EXPECT_EQ(read_price_day(true, handle, monday - 3000, oldest).close, 0.0f);
   dos_close(handle);
@@ -646,11 +646,11 @@ TEST_F(PriceHistoryTest, ReadPriceDayKeepsItsBlockUntilRereadOrEmptied) {
 
   int16_t writer = dos_open("D:\\IBM.DAT", DosAccess::read_write);
   uint8_t block[block_size];
-  read_block(writer, 2, block);
+  EXPECT_EQ(read_block(writer, 2, block), block_size);
   DayRecord changed = record_of(monday + 1);
   changed.close = {99, 5000};
   encode_day_record(block + day_record_place(monday, monday + 1).offset, changed);
-  write_block(writer, 2, block);
+  EXPECT_EQ(write_block(writer, 2, block), block_size);
   dos_close(writer);
 
   EXPECT_FLOAT_EQ(read_price_day(false, reader, monday, monday + 1).close, close_of(monday + 1));

@@ -267,10 +267,12 @@ void combine_likelihoods(int16_t code, float& upside_rating, float& neutral_rati
   downside_rating = static_cast<float>(static_cast<double>(downside_rating) * down / total);
 }
 
-int16_t likelihood_code(int16_t id, int16_t d) {
+int16_t likelihood_code(int16_t id, int16_t d) { return likelihood_code(indicators, id, d); }
+
+int16_t likelihood_code(const IndicatorSeries& series, int16_t id, int16_t d) {
   if (id == 181 || id == 182)
     return d >= earliest_day && d < series_days
-               ? money_flow_code(id == 181, indicators.money_flow_index[d - 2])
+               ? money_flow_code(id == 181, series.money_flow_index[d - 2])
                : 0;
   return fixed_code(id);
 }

@@ -45,6 +45,8 @@ void combine_likelihoods(int16_t code, float& upside_rating, float& neutral_rati
 // money_flow_index[d - 2]. 0 for 150, for numbers no rule gives and for a
 // turn on a day offset outside 4 ... 165.
 int16_t likelihood_code(int16_t id, int16_t d);
+// The same on a given series.
+int16_t likelihood_code(const IndicatorSeries& series, int16_t id, int16_t d);
 
 // The code of a money flow turn whose middle day has index `turn_index`: at a
 // top the down likelihood is 0.33 + 0.02 x min(turn_index - 50, 30), at a

@@ -49,9 +49,9 @@ int16_t security_op(const char* letter, char* key, SecurityRecord& record);
 // Opens (creating when missing) and closes data_path + "SECLIST". Open
 // returns the handle of the .DAT file, negative when it failed
 // (keyed_file.trouble tells why when the pair is locked).
-int16_t open_security_list();
+[[nodiscard]] int16_t open_security_list();
 // Opens it for reading only: nothing is written (keyed_open_for_reading).
-int16_t open_security_list_for_reading();
+[[nodiscard]] int16_t open_security_list_for_reading();
 void close_security_list();
 
 // data_path + "SECLIST", the base name of the pair.

@@ -15,7 +15,7 @@ SecurityRating rate_security(const char* ticker, const SecurityRecord& record) {
 SecurityRating rate_ticker(const char* ticker) {
   SecurityRating r;
   r.load_result = load_price_history(ticker, r.first_day, r.last_used_day, r.name);
-  if (r.load_result != 0) {
+  if (r.load_result != price_history_loaded) {
     r.outcome = RatingOutcome::no_prices;
     return r;
   }

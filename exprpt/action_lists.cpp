@@ -155,7 +155,7 @@ bool action_list_pass(int16_t weighted, ActionPassProgress& progress, const DayR
     progress.security_shown(ticker, record);
     int16_t first_day = 0, last_used_day = 0;
     char name[price_name_size];
-    if (load_price_history(ticker, first_day, last_used_day, name) != 0) {
+    if (load_price_history(ticker, first_day, last_used_day, name) != price_history_loaded) {
       progress.security_not_listed();
       return;
     }

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "files/keyed_file.h"
 #include "lib/keyboard.h"
 
 int16_t report_date = report_date_start;
 
 bool EscapeStops::stop_requested() { return escape_pressed() == 1; }
 
-OpenSecurityList::OpenSecurityList() { open_security_list(); }
+// A list that does not open finds no security, and the walk reports none.
+OpenSecurityList::OpenSecurityList() { (void)open_security_list(); }
 
 OpenSecurityList::~OpenSecurityList() { close(); }
 
@@ -20,6 +22,7 @@ void OpenSecurityList::close() {
 bool walk_security_list(
     PassProgress& progress,
     const std::function<void(const char* ticker, const SecurityRecord&)>& visit) {
+  KeyedReadAhead ahead;
   char key[security_key_size] = "";
   SecurityRecord record{};
   int16_t read = security_op("F", key, record);

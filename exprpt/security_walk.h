@@ -45,7 +45,9 @@ class OpenSecurityList {
 // Reads the open security list in key order from its first record: `visit`
 // gets every record read with its key (the ticker), whatever its status;
 // after each, the progress is asked whether to stop. Returns true when it
-// stopped the walk, false when the list ended.
+// stopped the walk, false when the list ended. The records are read ahead
+// in runs of blocks (keyed_read_ahead), with the results of reading them
+// one by one.
 bool walk_security_list(
     PassProgress& progress,
     const std::function<void(const char* ticker, const SecurityRecord&)>& visit);

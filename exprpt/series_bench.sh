@@ -19,7 +19,9 @@ securities=${2:-10000}
 repetitions=${3:-7}
 folder=${4:-/tmp/zel_series_bench}
 exprpt=$build/exprpt/exprpt
+plain_read=$build/exprpt/plain_read
 zeldata=$build/tools/zeldata/zeldata
+before=${ZEL_BENCH_BEFORE:-}
 market=$folder/market-$securities
 run=$folder/run
 mkdir -p "$folder" "$run"
@@ -53,32 +55,58 @@ timed() {
   end=$(date +%s%N)
   echo "$(awk -v ns=$((end - start)) 'BEGIN { printf "%.4f", ns / 1e9 }') $(cat "$run/memory")" >>"$run/$name.time"
 }
+# series NAME GROUP [EXPRPT]
 series() {
   rm -f "$run/$1.prn"
-  ZEL_PRINTER=$run/$1.prn timed "$1" "$exprpt" S 16251 "$2" 2
+  ZEL_PRINTER=$run/$1.prn timed "$1" "${3:-$exprpt}" S 16251 "$2" 2
 }
+# round REPETITION: the two builds take turns at going first.
 round() {
+  if [[ -n $before ]] && (($1 % 2 == 1)); then
+    series expert-0 5YNNNN "$before"
+    series action-0 5NYNNN "$before"
+  fi
   series expert 5YNNNN
   series action 5NYNNN
+  if [[ -n $before ]] && (($1 % 2 == 0)); then
+    series expert-0 5YNNNN "$before"
+    series action-0 5NYNNN "$before"
+  fi
   timed export "$zeldata" report expert "$market" --date 2024-06-28 --csv >"$run/export.csv" 2>/dev/null
   timed chart "$zeldata" chart "$market" SYN0005 --date 2024-06-28 -o "$run/chart.png" 2>/dev/null
   timed cat cat "${prices[@]}" >/dev/null
+  timed plain "$plain_read" "${prices[@]}"
 }
 
-round  # warm the page cache
+round 0  # warm the page cache
 rm -f "$run"/*.time
-for ((i = 0; i < repetitions; i++)); do round; done
+for ((i = 0; i < repetitions; i++)); do round "$i"; done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 cat_seconds=$(cut -d' ' -f1 "$run/cat.time" | median)
+plain_seconds=$(cut -d' ' -f1 "$run/plain.time" | median)
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf (b > 0 ? "%.2f" : "-"), a / b }'; }
+names=(expert action)
+[[ -n $before ]] && names+=(expert-0 action-0)
+names+=(export chart cat plain)
 printf '%d securities, %d repetitions (%s)\n' "$securities" "$repetitions" "$market"
-printf '%-8s %12s %12s %14s\n' run "median s" "x cat" "peak RSS kB"
-for name in expert action export chart cat; do
+printf '%-9s %12s %10s %10s %14s\n' run "median s" "x plain" "x cat" "peak RSS kB"
+for name in "${names[@]}"; do
   seconds=$(cut -d' ' -f1 "$run/$name.time" | median)
   memory=$(cut -d' ' -f2 "$run/$name.time" | sort -n | tail -1)
-  ratio=$(awk -v a="$seconds" -v b="$cat_seconds" 'BEGIN { printf (b > 0 ? "%.2f" : "-"), a / b }')
-  printf '%-8s %12s %12s %14s\n' "$name" "$seconds" "$ratio" "$memory"
+  printf '%-9s %12s %10s %10s %14s\n' "$name" "$seconds" "$(ratio "$seconds" "$plain_seconds")" \
+    "$(ratio "$seconds" "$cat_seconds")" "$memory"
 done
+if [[ -n $before ]]; then
+  for name in expert action; do
+    if cmp -s "$run/$name.prn" "$run/$name-0.prn"; then
+      echo "$name: printed the same bytes before and after"
+    else
+      echo "$name: the printed reports differ before and after" >&2
+      exit 1
+    fi
+  done
+fi
 printf 'printed: expert %s bytes, action %s bytes; export %s lines\n' "$(wc -c <"$run/expert.prn")" \
   "$(wc -c <"$run/action.prn")" "$(wc -l <"$run/export.csv")"
 export_seconds=$(cut -d' ' -f1 "$run/export.time" | median)

@@ -199,7 +199,7 @@ bool signal_review_pass(ReviewPassProgress& progress, const DayRater& rater) {
     progress.security_shown(ticker);
     int16_t first_day = 0, last_used_day = 0;
     char name[price_name_size];
-    if (load_price_history(ticker, first_day, last_used_day, name) != 0) {
+    if (load_price_history(ticker, first_day, last_used_day, name) != price_history_loaded) {
       progress.row_done();
       return;
     }

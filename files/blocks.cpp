@@ -1,5 +1,7 @@
 #include "files/blocks.h"
 
+#include <cassert>
+
 #include "platform/dos_files.h"
 
 namespace {
@@ -32,6 +34,7 @@ int32_t write_blocks(int16_t handle, int16_t first, int count, const uint8_t* bu
 }
 
 int16_t get_u16(const uint8_t* buffer, int offset) {
+  assert(offset >= 0);
   return static_cast<int16_t>(buffer[offset] | buffer[offset + 1] << 8);
 }
 
@@ -41,6 +44,7 @@ int16_t get_u16(const uint8_t* buffer, int offset) {
 // value reads back as written: -255 ... -1 as (v + 256, 128) and the negative
 // multiples of 256 as (0, 256 + v / 256).
 int16_t get_s16(const uint8_t* buffer, int offset) {
+  assert(offset >= 0);
   int low = buffer[offset];
   int high = buffer[offset + 1];
   if (high < 128) return static_cast<int16_t>(high * 256 + low);
@@ -50,6 +54,7 @@ int16_t get_s16(const uint8_t* buffer, int offset) {
 }
 
 void put_s16(uint8_t* buffer, int offset, int16_t v) {
+  assert(offset >= 0);
   buffer[offset] = static_cast<uint8_t>(v % 256);
   buffer[offset + 1] = v < 0 && v > -256 ? 128 : static_cast<uint8_t>(v / 256);
 }

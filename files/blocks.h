@@ -16,14 +16,16 @@ constexpr int block_size = 512;
 
 // Block n (n >= 1) of length `length` lies at byte (n - 1) * length. Return
 // the number of bytes moved: 0 at or past the end of the file, -1 on error.
-int16_t read_block(int16_t handle, int16_t n, uint8_t* buffer, int16_t length = block_size);
-int16_t write_block(int16_t handle, int16_t n, const uint8_t* buffer, int16_t length = block_size);
+[[nodiscard]] int16_t read_block(int16_t handle, int16_t n, uint8_t* buffer,
+                                 int16_t length = block_size);
+[[nodiscard]] int16_t write_block(int16_t handle, int16_t n, const uint8_t* buffer,
+                                  int16_t length = block_size);
 // Blocks first ... first + count - 1 of 512 bytes in one transfer. Return the
 // number of bytes moved: fewer when a read meets the end of the file, -1 on
 // error. requires: 1 <= count <= max_blocks_moved; buffer holds count * 512 bytes.
 constexpr int max_blocks_moved = 127;
-int32_t read_blocks(int16_t handle, int16_t first, int count, uint8_t* buffer);
-int32_t write_blocks(int16_t handle, int16_t first, int count, const uint8_t* buffer);
+[[nodiscard]] int32_t read_blocks(int16_t handle, int16_t first, int count, uint8_t* buffer);
+[[nodiscard]] int32_t write_blocks(int16_t handle, int16_t first, int count, const uint8_t* buffer);
 
 // requires: buffer[offset] and buffer[offset + 1] exist.
 int16_t get_u16(const uint8_t* buffer, int offset);  // 0 ... 65535 held in 16 bits: 65535 reads as -1

@@ -208,8 +208,7 @@ bool finish_journal(KeyedFile& file) {
     }
     std::string name = journal_name(file.base_name);
     if (failed) {
-      dos_seek(change.journal, 0, DosSeek::from_start);
-      if (!undo(file, change.journal)) {
+      if (dos_seek(change.journal, 0, DosSeek::from_start) != 0 || !undo(file, change.journal)) {
         // The journal stays for the next opening to roll back.
         end_change(file);
         return false;
@@ -218,7 +217,9 @@ bool finish_journal(KeyedFile& file) {
     dos_close(change.journal);
     change.journal = -1;
     step(ChangeStep::remove_journal);
-    dos_delete(name.c_str());
+    // The pair is synced and whole; a journal the folder keeps is the next
+    // opening's to roll back.
+    (void)dos_delete(name.c_str());
   }
   end_change(file);
   return !failed;

@@ -42,16 +42,18 @@ void start_journal(KeyedFile& file);
 // write_block of block n of `length` bytes to one file of the pair. Within
 // a change the old bytes of the 512-byte blocks it overwrites go to the
 // journal first; when they cannot, nothing is written and the change is
-// marked failed. Returns the bytes written, -1 on failure.
+// marked failed. Returns the bytes written, -1 on failure; within a change
+// the failure is kept by the change and finish_journal reports it, so the
+// writers of a change need not test each write.
 int16_t journaled_write(KeyedFile& file, PairPart part, int16_t n, const uint8_t* bytes,
                         int16_t length = block_size);
 // Completes the change: syncs both files and removes the journal. A failed
 // change is rolled back instead. Returns false when the change failed.
-bool finish_journal(KeyedFile& file);
+[[nodiscard]] bool finish_journal(KeyedFile& file);
 
 // Rolls back the journal left beside the open pair (both handles open for
 // writing), if any, and removes it. false when a journal is left.
-bool roll_back_journal(KeyedFile& file);
+[[nodiscard]] bool roll_back_journal(KeyedFile& file);
 
 // The steps of a change that write to disk, in the order of a change that
 // overwrites blocks: the journal made (with its header), its folder synced,

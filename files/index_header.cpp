@@ -184,7 +184,8 @@ void free_data_record(KeyedFile& file, int16_t record, int16_t length) {
 void read_data_record(const KeyedFile& file, int16_t record, uint8_t* buffer, int16_t length) {
   if (!record_length_ok(length)) return;
   std::memset(buffer, 0, length);
-  if (record >= 1) read_block(file.data_handle, record, buffer, length);
+  // What the read does not bring (past the end, or an error) stays zero.
+  if (record >= 1) (void)read_block(file.data_handle, record, buffer, length);
 }
 
 void write_data_record(KeyedFile& file, int16_t record, const uint8_t* buffer, int16_t length) {

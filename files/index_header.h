@@ -35,6 +35,8 @@ constexpr int max_block = 32767;
 extern const uint8_t index_signature[6];
 
 // Reads block 1 (zeros where the file is short); false when unreadable.
+// The header is then all zeros, which every reader takes as a header
+// without its signature, so readers that go on with it need not test this.
 bool read_index_header(const KeyedFile& file, uint8_t* header);
 // Writes block 1 (journaled within a change, as every write of the pair is).
 void write_index_header(KeyedFile& file, const uint8_t* header);
@@ -56,7 +58,7 @@ int index_last_block(const KeyedFile& file);
 // True when the next `needed` allocations can all be made (free chain and
 // never-used numbers together) and give distinct blocks. Writes nothing but
 // the dropping of a free chain that comes back to a block it holds.
-bool reserve_index_blocks(KeyedFile& file, int needed);
+[[nodiscard]] bool reserve_index_blocks(KeyedFile& file, int needed);
 // Takes the head of the free chain or the next never-used block and writes
 // it as 512 zero bytes. A chain head that is not a free block within the
 // file is dropped. Returns 0 when no block is left (32767 in use).

@@ -16,8 +16,8 @@ class Allocation : public ::testing::Test {
     file.index_handle = dos_create("C:\\T.IDX", 0644);
     file.data_handle = dos_create("C:\\T.DAT", 0644);
     uint8_t zeros[block_size] = {};
-    write_block(file.index_handle, 1, zeros);
-    write_block(file.data_handle, 1, zeros);
+    EXPECT_EQ(write_block(file.index_handle, 1, zeros), block_size);
+    EXPECT_EQ(write_block(file.data_handle, 1, zeros), block_size);
     load_index_header(file);
   }
   void TearDown() override {
@@ -37,14 +37,14 @@ class Allocation : public ::testing::Test {
   }
   std::vector<uint8_t> index_block(int16_t n) {
     std::vector<uint8_t> bytes(block_size, 0);
-    read_block(file.index_handle, n, bytes.data());
+    EXPECT_EQ(read_block(file.index_handle, n, bytes.data()), block_size);
     return bytes;
   }
   void write_index_block(int16_t n, int first_word, int other_byte = -1) {
     uint8_t bytes[block_size] = {};
     put_s16(bytes, 0, static_cast<int16_t>(first_word));
     if (other_byte >= 0) bytes[100] = static_cast<uint8_t>(other_byte);
-    write_block(file.index_handle, n, bytes);
+    EXPECT_EQ(write_block(file.index_handle, n, bytes), block_size);
   }
 
   TestFolder folder{"alloc"};

@@ -1,5 +1,6 @@
 #include "files/index_node.h"
 
+#include <cassert>
 #include <cstring>
 #include <initializer_list>
 
@@ -47,6 +48,7 @@ int compare_node_key(const uint8_t* node, int i, const char* key) {
 }
 
 NodeSearch node_search(const uint8_t* node, const char* key) {
+  assert(node_is_valid(node, INT16_MAX));
   NodeSearch result;
   int lo = 1;
   int hi = node_count(node);
@@ -79,6 +81,7 @@ bool node_has_room(const uint8_t* node, int length) {
 void node_insert(uint8_t* node, int position, const char* key, int16_t pointer) {
   int length = static_cast<int>(std::strlen(key));
   int count = node_count(node);
+  assert(node_has_room(node, length) && position >= 1 && position <= count + 1);
   if (count == 0) {
     std::memset(node, 0, node_key_area);
     node[1] = 1;

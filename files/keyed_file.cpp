@@ -1,5 +1,6 @@
 #include "files/keyed_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -54,6 +55,19 @@ void read_fields(const KeyedFile& file, int16_t record, const Fields& fields) {
   if (record < 1 || fields.length < 1 || fields.length > block_size) return;
   uint8_t bytes[block_size];
   read_data_record(file, record, bytes, fields.length);
+  gather(fields, bytes);
+}
+
+// The record of the walk's current entry through the run, with the leaf's
+// records after it as the ones to read ahead.
+void read_fields_ahead(KeyedFile& file, int16_t record, const Fields& fields) {
+  if (record < 1 || fields.length < 1 || fields.length > block_size) return;
+  int16_t next[node_max_keys];
+  int count = 0;
+  const int last = std::min(node_count(file.node), node_max_keys);
+  for (int i = file.position + 1; i <= last; ++i) next[count++] = node_pointer(file.node, i);
+  uint8_t bytes[block_size];
+  read_record_ahead(file.run, file.data_handle, record, fields.length, next, count, bytes);
   gather(fields, bytes);
 }
 
@@ -113,7 +127,10 @@ int16_t walk_op(KeyedFile& file, char letter, char* key, const Fields& fields) {
                                   : index_previous(file, entry);
   if (!moved) return 0;
   std::strcpy(key, entry.key);
-  read_fields(file, entry.record, fields);
+  if (file.read_ahead && (letter == 'F' || letter == 'N') && !file.change.active)
+    read_fields_ahead(file, entry.record, fields);
+  else
+    read_fields(file, entry.record, fields);
   return entry.record;
 }
 
@@ -129,7 +146,8 @@ bool make_root(KeyedFile& file) {
   if (file.read_only || !begin_change(file)) return false;
   IndexSearch search;
   index_search(file, "", 0, search);
-  end_change(file);
+  // A change that failed is rolled back, and the roots read back say so.
+  (void)end_change(file);
   return file.roots[0] != 0;
 }
 
@@ -208,7 +226,9 @@ int16_t keyed_op(const char* operation, char* key, int16_t n, char* const* field
   char letter = operation[0];
   Fields fields{n, field_buffers, field_bounds, field_map, record_length};
   KeyedFile& file = keyed_file;
-  if ((letter == 'O' || letter == 'C') && file.in_changes) keyed_end_changes();
+  // Open and Close complete a change left open; a failed one is rolled back
+  // and leaves keyed_file.trouble saying so.
+  if ((letter == 'O' || letter == 'C') && file.in_changes) (void)keyed_end_changes();
   if (letter == 'O') return open_op(file, key, PairAccess::update);
   if (letter == 'C') {
     close_pair(file);
@@ -231,6 +251,11 @@ int16_t keyed_op(const char* operation, char* key, int16_t n, char* const* field
 
 int16_t keyed_open_for_reading(const char* base_name) {
   return open_op(keyed_file, base_name, PairAccess::read);
+}
+
+void keyed_read_ahead(bool on) {
+  keyed_file.read_ahead = on;
+  drop_run(keyed_file.run);
 }
 
 bool keyed_begin_changes() {

@@ -22,6 +22,7 @@
 
 #include "files/blocks.h"
 #include "files/index_node.h"
+#include "files/record_run.h"
 #include "platform/file_locks.h"
 
 constexpr int index_count = 40;       // independent indexes in one .IDX file
@@ -72,6 +73,8 @@ struct KeyedFile {
   int16_t depth = 0;
   int16_t path_blocks[max_depth] = {};
   int16_t path_positions[max_depth] = {};
+  bool read_ahead = false;  // keyed_read_ahead
+  RecordRun run;            // with read_ahead: the data blocks read ahead
 };
 
 // The one open pair.
@@ -121,10 +124,29 @@ constexpr int16_t keyed_locked = dos_lock_violation;
 // false; Open and Close complete it too). keyed_begin_changes returns
 // false, with keyed_file.trouble, when the pair is read-only or its lock
 // cannot be had.
-bool keyed_begin_changes();
-bool keyed_end_changes();
+[[nodiscard]] bool keyed_begin_changes();
+[[nodiscard]] bool keyed_end_changes();
+
+// Walks that read ahead, for a caller that reads every record of a walk
+// with First and Next (the report passes): while on, the record First or
+// Next reads comes from a run of data blocks read in one transfer with the
+// records that follow it in the leaf (record_run.h), and gives what reading
+// it alone gives. The run holds only while the pair's shared lock does and
+// no change is under way, so a walk sees the file as the locks let it be
+// seen. Every other operation, and every walk while it is off, reads records
+// one at a time. Off until turned on; it stays as set across Open and Close.
+void keyed_read_ahead(bool on);
+
+// On while it lives, off after.
+class KeyedReadAhead {
+ public:
+  KeyedReadAhead() { keyed_read_ahead(true); }
+  ~KeyedReadAhead() { keyed_read_ahead(false); }
+  KeyedReadAhead(const KeyedReadAhead&) = delete;
+  KeyedReadAhead& operator=(const KeyedReadAhead&) = delete;
+};
 
 // Open as "O" does, but for reading only: the files are opened read-only
 // and nothing is written, not even the opening stamp; the one write is the
 // rollback of a change cut short, done when the files can be written.
-int16_t keyed_open_for_reading(const char* base_name);
+[[nodiscard]] int16_t keyed_open_for_reading(const char* base_name);

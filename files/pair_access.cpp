@@ -74,6 +74,7 @@ bool take_lock(KeyedFile& file, FileLock kind) {
     }
     if (pair_is_current(file)) {
       file.locked = true;
+      drop_run(file.run);  // what was read ahead may have changed while the lock was let go
       return true;
     }
     PairAccess access = file.read_only ? PairAccess::read : PairAccess::update;
@@ -134,6 +135,7 @@ void close_pair(KeyedFile& file) {
   file.data_handle = -1;
   file.index_handle = -1;
   file.locked = false;
+  drop_run(file.run);
 }
 
 void reopen_pair(KeyedFile& file) {
@@ -162,7 +164,8 @@ bool begin_change(KeyedFile& file) {
   if (!take_lock(file, FileLock::exclusive)) return false;
   if (journal_exists(file.base_name) && !roll_back_journal(file)) {
     file.trouble = KeyedTrouble::journal_left;
-    lock_file(file.index_handle, FileLock::shared, 0);
+    // Back to the shared lock: always granted, as this handle holds the exclusive one.
+    (void)lock_file(file.index_handle, FileLock::shared, 0);
     return false;
   }
   if (file.header_loaded) read_index_roots(file);
@@ -177,6 +180,7 @@ bool end_change(KeyedFile& file) {
     read_index_roots(file);
     drop_current_leaf(file);
   }
-  lock_file(file.index_handle, FileLock::shared, 0);
+  // Back to the shared lock: always granted, as this handle holds the exclusive one.
+  (void)lock_file(file.index_handle, FileLock::shared, 0);
   return done;
 }

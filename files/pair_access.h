@@ -26,7 +26,7 @@ enum class PairAccess {
 // under the lock), file.data_created or file.index_created. Returns the .DAT handle: negative when
 // it cannot be opened, keyed_locked when the lock could not be had or a journal is left that cannot
 // be rolled back (both files are then closed).
-int16_t open_pair(KeyedFile& file, PairAccess access);
+[[nodiscard]] int16_t open_pair(KeyedFile& file, PairAccess access);
 void close_pair(KeyedFile& file);
 // Store and Delete end by closing both files and opening them again; the
 // roots are read again once the shared lock is back.
@@ -40,5 +40,5 @@ bool pair_locked(KeyedFile& file);
 // is read-only or its exclusive lock cannot be had; nothing is written then.
 // end_change: false when a write of the change failed and it was rolled
 // back (file.trouble change_failed).
-bool begin_change(KeyedFile& file);
-bool end_change(KeyedFile& file);
+[[nodiscard]] bool begin_change(KeyedFile& file);
+[[nodiscard]] bool end_change(KeyedFile& file);

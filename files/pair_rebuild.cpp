@@ -209,14 +209,16 @@ bool rebuild_pair(const char* base_name, const char* new_base_name, const char* 
     done = false;
   }
   if (done) {
-    dos_commit_folder(new_index.c_str());
+    // The files are in place; a folder that cannot be synced still holds them.
+    (void)dos_commit_folder(new_index.c_str());
     report.kept = static_cast<int>(kept.size());
   }
   close_pair(old);
   close_pair(fresh);
   if (!done) {
-    dos_delete(new_data.c_str());
-    dos_delete(new_index.c_str());
+    // Either may never have been made; the error already says what failed.
+    (void)dos_delete(new_data.c_str());
+    (void)dos_delete(new_index.c_str());
   }
   return done;
 }

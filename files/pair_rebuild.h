@@ -50,5 +50,6 @@ struct RebuildReport {
 
 // false, with report.error, when nothing was changed (the pair locked or
 // read-only, the new pair not written or not clean).
-bool rebuild_pair(const char* base_name, const char* new_base_name, const char* backup_base_name,
-                  int16_t length, RecordKey key_of, RebuildReport& report);
+[[nodiscard]] bool rebuild_pair(const char* base_name, const char* new_base_name,
+                                const char* backup_base_name, int16_t length, RecordKey key_of,
+                                RebuildReport& report);

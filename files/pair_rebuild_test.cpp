@@ -36,7 +36,7 @@ class LostIndex : public KeyedFiles {
     return all;
   }
   RecordFindings findings() {
-    keyed_open_for_reading("C:\\LIST");
+    EXPECT_GT(keyed_open_for_reading("C:\\LIST"), 0);
     RecordFindings found = check_records(keyed_file, test_record_length);
     op("C", "");
     return found;

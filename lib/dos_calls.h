@@ -18,4 +18,4 @@ char current_drive_letter();
 int16_t find_first_file(const char* name, int16_t attributes);
 
 // Function 41h: 0 when the file was deleted, else the DOS error code.
-int16_t delete_file(const char* name);
+[[nodiscard]] int16_t delete_file(const char* name);

@@ -38,7 +38,7 @@ void write_help_text(int16_t message, std::FILE* out);
 
 // Opens `help_file_name` read-only. "Too many open files" is shown on row 24
 // until a key is pressed; a missing file is silent. Returns the handle or -1.
-int16_t open_help_file();
+[[nodiscard]] int16_t open_help_file();
 
 // One page of a message: blanks rows top + 1 to bottom - 1 from column
 // text_left - 1 to text_right + 1 in the help text colours, then writes the

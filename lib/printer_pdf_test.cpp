@@ -55,7 +55,7 @@ class PrinterPdf : public ::testing::Test {
     printer_reset();
     print_report(rows);
     stream_ = test_pc_printed(0);
-    close_printers();
+    EXPECT_TRUE(close_printers());
     pages_ = pdf_text_pages(pdf_);
   }
 

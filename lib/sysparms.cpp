@@ -208,7 +208,8 @@ int16_t write_parameters_block(const uint8_t* block) {
 
 int16_t create_parameters_file(const uint8_t* block) {
   // Creating over an existing file would keep that file's permissions.
-  dos_delete(parameters_file_name);
+  // No file to delete is the usual case; a file that stays makes the create fail.
+  (void)dos_delete(parameters_file_name);
   int16_t handle = dos_create(parameters_file_name, owner_only);
   if (handle < 0) return 0;
   int16_t written = write_block(handle, 1, block);

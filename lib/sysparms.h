@@ -136,17 +136,17 @@ void build_default_holidays(uint8_t* block);
 // file. The file is opened read-write, or read-only when that is refused (a
 // read-only installation still loads). Returns the bytes read; 0 or less when
 // missing or unreadable.
-int16_t read_parameters_block(uint8_t* block);
+[[nodiscard]] int16_t read_parameters_block(uint8_t* block);
 // Writes block 1 into an existing SYSPARMS.IDX; returns 1 when written, 0 when
 // the file does not open read-write.
-int16_t write_parameters_block(const uint8_t* block);
+[[nodiscard]] int16_t write_parameters_block(const uint8_t* block);
 // Creates SYSPARMS.IDX owner-only, replacing any file of that name, and
 // writes the block; 1 when written.
-int16_t create_parameters_file(const uint8_t* block);
+[[nodiscard]] int16_t create_parameters_file(const uint8_t* block);
 
 // Fills system_parameters from SYSPARMS.IDX; false, leaving everything empty,
 // when the file is missing or unreadable.
-bool read_system_parameters();
+[[nodiscard]] bool read_system_parameters();
 // Start-up load of both programs: read_system_parameters, then the holiday
 // reminder when the file was read.
 void load_system_parameters();

@@ -2,6 +2,7 @@
 // (the holiday reminder included, headless), then packed back into its
 // block, written and loaded again. Built with libFuzzer (ZEL_FUZZ).
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unpack_parameters(block, fields, 1);
     apply_parameters(fields);
     pack_parameters(block, fields);
-        write_parameters_block(block);
+    // The folder is the run's own: a block that does not write back is a fault.
+    if (write_parameters_block(block) != 1) std::abort();
     load_system_parameters();
   }
   std::filesystem::current_path(caller);

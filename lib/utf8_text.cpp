@@ -1,6 +1,9 @@
 #include "lib/utf8_text.h"
 
+#include <cassert>
+
 bool next_utf8_character(std::string_view text, size_t& at, char32_t& c) {
+  assert(at < text.size());
   unsigned char lead = static_cast<unsigned char>(text[at]);
   int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
   if (length == 0 || at + length > text.size()) return false;

@@ -124,6 +124,23 @@ TEST_F(VideoTest, WriteTextStopsAtTheEndOfTheRow) {
   EXPECT_EQ(test_pc_cursor().column, 80);
 }
 
+// The text goes to the active page, whichever it is, and to its cursor;
+// page 0 and its cursor stay as they were.
+TEST_F(VideoTest, WriteTextOnAnotherActivePage) {
+  Machine& m = machine();
+  m.active_page = 1;
+  set_cursor(4, 77);
+  write_text("WXYZ", 14, 1);
+  EXPECT_EQ(test_pc_row_text(4).substr(77), "WXY");
+  EXPECT_EQ(test_pc_attribute(4, 79), 30);
+  EXPECT_EQ(m.cursor[1].row, 4);
+  EXPECT_EQ(m.cursor[1].column, 80);
+  m.active_page = 0;
+  EXPECT_EQ(test_pc_row_text(4), std::string(80, ' '));
+  EXPECT_EQ(test_pc_cursor().row, 0);
+  EXPECT_EQ(test_pc_cursor().column, 0);
+}
+
 TEST_F(VideoTest, FortyColumnRows) {
   set_video_mode(1);
   set_cursor(2, 38);

@@ -53,21 +53,21 @@ char current_drive();
 // drive's folder or is empty.
 std::optional<std::string> host_path(const std::string& dos_name);
 
-int16_t dos_open(const char* dos_name, DosAccess access);
+[[nodiscard]] int16_t dos_open(const char* dos_name, DosAccess access);
 // Creates the file (emptying it when it exists), open for reading and writing;
 // `permission` is the host mode of a new file, for example 0644.
-int16_t dos_create(const char* dos_name, unsigned permission);
+[[nodiscard]] int16_t dos_create(const char* dos_name, unsigned permission);
 // The same for a file that does not exist yet: dos_file_exists when the name
 // stands for an existing entry.
-int16_t dos_create_new(const char* dos_name, unsigned permission);
+[[nodiscard]] int16_t dos_create_new(const char* dos_name, unsigned permission);
 int16_t dos_close(int16_t handle);
 // Returns the new position from the start of the file, or a negative error.
-int32_t dos_seek(int16_t handle, int32_t offset, DosSeek origin);
+[[nodiscard]] int32_t dos_seek(int16_t handle, int32_t offset, DosSeek origin);
 // Return the number of bytes moved (0 at the end of the file), or -1.
-int32_t dos_read(int16_t handle, void* buffer, uint16_t count);
-int32_t dos_write(int16_t handle, const void* buffer, uint16_t count);
+[[nodiscard]] int32_t dos_read(int16_t handle, void* buffer, uint16_t count);
+[[nodiscard]] int32_t dos_write(int16_t handle, const void* buffer, uint16_t count);
 // 0 when the file was deleted, else a negative error.
-int16_t dos_delete(const char* dos_name);
+[[nodiscard]] int16_t dos_delete(const char* dos_name);
 // 0 when a file matching the name exists (the last component may hold the
 // wildcards * and ?, "X.*" also matches "X"), 2 when its folder exists but
 // no entry matches, 3 when the folder does not exist.
@@ -75,10 +75,10 @@ int16_t dos_find_first(const char* dos_name, uint16_t attributes);
 
 // Writes the file's data through to the disk (DOS "commit file"); 0 or a
 // negative error.
-int16_t dos_commit(int16_t handle);
+[[nodiscard]] int16_t dos_commit(int16_t handle);
 // Commits the folder that holds the file of that DOS name, so that a file
 // created or deleted in it stays so.
-int16_t dos_commit_folder(const char* dos_name);
+[[nodiscard]] int16_t dos_commit_folder(const char* dos_name);
 // Whether the commits wait for the disk (they do unless turned off). Tests
 // turn them off: they need no safety against a power cut, and the order of
 // the writes, which is what survives a killed process, stays the same.
@@ -86,7 +86,7 @@ void set_disk_commits(bool on);
 bool disk_commits();
 // Cuts the file to `size` bytes, or extends it with zeros; 0 or a negative
 // error.
-int16_t dos_set_size(int16_t handle, int32_t size);
+[[nodiscard]] int16_t dos_set_size(int16_t handle, int32_t size);
 // Whether the handle's file can be written through it.
 bool dos_handle_writable(int16_t handle);
 // The host descriptor behind a handle, -1 when none is open: for the
@@ -98,4 +98,4 @@ bool dos_names_open_file(const char* dos_name, int16_t handle);
 // Renames the file `from` to `to`, replacing a file of that name in one
 // step (readers see the old file or the new one, never none); 0 or a
 // negative error.
-int16_t dos_replace(const char* from, const char* to);
+[[nodiscard]] int16_t dos_replace(const char* from, const char* to);

@@ -32,11 +32,11 @@ struct LockHolder {
 // `wait_milliseconds`. false when another handle held a conflicting lock all
 // that time, or when the handle cannot take it (an exclusive lock needs a
 // handle open for writing); a lock the handle held stays as it was.
-bool lock_file(int16_t handle, FileLock kind, int wait_milliseconds);
+[[nodiscard]] bool lock_file(int16_t handle, FileLock kind, int wait_milliseconds);
 void unlock_file(int16_t handle);
 // The same for a host descriptor, for files a tool reads and writes by
 // host path.
-bool lock_descriptor(int descriptor, FileLock kind, int wait_milliseconds);
+[[nodiscard]] bool lock_descriptor(int descriptor, FileLock kind, int wait_milliseconds);
 
 LockHolder lock_holder(int16_t handle);
 LockHolder descriptor_lock_holder(int descriptor);

@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <cassert>
 
 #include <array>
 
@@ -102,6 +103,7 @@ std::string pdf_printout_problem(const std::string& path) {
 
 bool write_pdf_printout(const std::vector<PrintedPage>& pages, const std::string& path,
                         std::string& error) {
+  assert(!pages.empty());
   error = replacement_problem(path);
   if (!error.empty()) return false;
   cairo_font_face_t* face = host_font_face(monospaced_family, error);

@@ -28,5 +28,5 @@ std::string pdf_printout_problem(const std::string& path);
 
 // false, with `error` saying why, when the file could not be written.
 // requires: at least one page.
-bool write_pdf_printout(const std::vector<PrintedPage>& pages, const std::string& path,
-                        std::string& error);
+[[nodiscard]] bool write_pdf_printout(const std::vector<PrintedPage>& pages,
+                                      const std::string& path, std::string& error);

@@ -37,7 +37,7 @@ void platform_start_without_screen();
 // no screen and prints nothing): ZEL_CLOCK alone is read and the clock set
 // up from it, the other settings are not looked at. False, with the message
 // in `error`, when the value is malformed.
-bool platform_start_clock(std::string& error);
+[[nodiscard]] bool platform_start_clock(std::string& error);
 
 // platform_start's work after the settings were read; `interactive` says
 // whether standard input and output are terminals.

@@ -42,7 +42,7 @@ const std::string& printed_bytes(int port);
 // Closes every destination and reports on standard error what failed: true
 // when everything sent to the ports was delivered, false when a byte was not
 // taken, a command failed or a PDF could not be written.
-bool close_printers();
+[[nodiscard]] bool close_printers();
 
 // Never sets carry.
 void printer_service(RegisterBlock& r);

@@ -97,7 +97,7 @@ TEST_F(PrinterPorts, FileGetsEachPageAtItsFormFeed) {
   std::string long_page(10000, 'x');
   EXPECT_EQ(print_text(long_page.c_str()), 0x90);
   EXPECT_GE(file_text(file).size(), 9u + 8 + 4096);  // a full block went out
-  close_printers();
+  EXPECT_TRUE(close_printers());
   EXPECT_EQ(file_text(file), "page one\fpage two" + long_page);
 }
 
@@ -119,7 +119,7 @@ TEST_F(PrinterPorts, FileThatBecomesWritableIsReadyAgain) {
   fs::create_directories(sub);
   EXPECT_EQ(printer(2, 0), 0x90);
   EXPECT_EQ(print_text("ok"), 0x90);
-  close_printers();
+  EXPECT_TRUE(close_printers());
   EXPECT_EQ(file_text(sub / "out.prn"), "ok");
 }
 
@@ -175,7 +175,7 @@ TEST_F(PrinterPorts, PdfDestinationWritesItsPagesWhenClosed) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(pdf_text_pages(pdf), (std::vector<std::vector<std::string>>{{"line"}, {"two"}}));
   EXPECT_EQ(test_pc_printed(0), "");
-  close_printers();  // nothing more was printed: the file stays as it is
+  EXPECT_TRUE(close_printers());  // nothing more was printed: the file stays as it is
   EXPECT_EQ(pdf_text_pages(pdf).size(), 2u);
 }
 
@@ -183,7 +183,7 @@ TEST_F(PrinterPorts, PdfDestinationWithoutAPageWritesNoFile) {
   std::string pdf = (folder_ / "report.pdf").string();
   set_printer_destination(0, "pdf:" + pdf);
   print_text("\x1b&l60fl2E\x1b@\f");
-  close_printers();
+  EXPECT_TRUE(close_printers());
   EXPECT_FALSE(fs::exists(pdf));
 }
 

@@ -220,6 +220,14 @@ bool replace_file(const std::string& path, std::string_view bytes, unsigned new_
          rename_temporary(file, error);
 }
 
+bool create_file(const std::string& path, std::string_view bytes, unsigned new_mode, bool& exists,
+                 std::string& error) {
+  exists = false;
+  PreparedFile file;
+  return write_temporary(path, bytes, new_mode & ~current_umask(), file, error) &&
+         close_temporary(file, error) && link_temporary(file, exists, error);
+}
+
 bool prepare_file(const std::string& path, std::string_view bytes, unsigned new_mode,
                   PreparedFile& file, std::string& error) {
   struct stat old {};

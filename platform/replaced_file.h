@@ -33,8 +33,16 @@ std::string replacement_problem(const std::string& path);
 // old file is then unchanged and no temporary file is left. A character
 // device gets the bytes written to it; a FIFO, a socket or a block device
 // is refused and left as it is.
-bool replace_file(const std::string& path, std::string_view bytes, unsigned new_mode,
-                  std::string& error);
+[[nodiscard]] bool replace_file(const std::string& path, std::string_view bytes, unsigned new_mode,
+                                std::string& error);
+
+// Writes a file that does not exist yet the same way, putting it in place
+// only where no file of that name exists (a hard link, then the temporary
+// name goes), so that a reader sees the whole file or none. false, with
+// `exists` set, when a file of that name exists; with `error` set when the
+// file could not be written.
+[[nodiscard]] bool create_file(const std::string& path, std::string_view bytes, unsigned new_mode,
+                               bool& exists, std::string& error);
 
 // The same steps taken apart, for many files put in place together: each
 // file's bytes go to its temporary file first, then the data of all of them
@@ -55,7 +63,7 @@ struct PreparedFile {
 // place leaves nothing behind, a new file is linked at its path directly,
 // and a replacing one gets its temporary name just before the rename. false,
 // with `error`, when it cannot be written (nothing is then left).
-bool prepare_file(const std::string& path, std::string_view bytes, unsigned new_mode,
+[[nodiscard]] bool prepare_file(const std::string& path, std::string_view bytes, unsigned new_mode,
                   PreparedFile& file, std::string& error);
 // Writes the prepared files' data through to the disk, all writes started
 // before the first is waited for. The files whose data did not all reach
@@ -67,7 +75,7 @@ void sync_prepared_files(std::vector<PreparedFile>& files, std::vector<std::stri
 // link, then the temporary name goes, so a reader sees the whole file or
 // none; `exists` when one does). The temporary name is gone afterwards in
 // every case.
-bool put_prepared_file(PreparedFile& file, bool replace, bool& exists, std::string& error);
+[[nodiscard]] bool put_prepared_file(PreparedFile& file, bool replace, bool& exists, std::string& error);
 // Removes a prepared file that is not to be put in place (nothing for one
 // that was).
 void drop_prepared_file(PreparedFile& file);
@@ -75,4 +83,4 @@ void drop_prepared_file(PreparedFile& file);
 std::string containing_folder(const std::string& path);
 // Syncs the folder `folder` (a host path) so the names put in it stay; false,
 // with `error`, when that fails. Does nothing while the commits are off.
-bool sync_folder(const std::string& folder, std::string& error);
+[[nodiscard]] bool sync_folder(const std::string& folder, std::string& error);

@@ -15,7 +15,7 @@ std::string screen_snapshot(const Machine& m);
 
 // Replaces the file whole with the snapshot (platform/replaced_file.h); false
 // when that fails.
-bool write_screen_snapshot(const Machine& m, const std::string& path);
+[[nodiscard]] bool write_screen_snapshot(const Machine& m, const std::string& path);
 
 // The log that every wait for a key appends to: a line "--", then the
 // snapshot. An empty path (the default) keeps no log.

@@ -45,9 +45,10 @@ struct Settings {
 using Environment = std::function<const char*(const char* name)>;
 
 // The settings, or nothing with `error` holding the message for the user.
-std::optional<Settings> read_settings(const Environment& environment, std::string& error);
+[[nodiscard]] std::optional<Settings> read_settings(const Environment& environment,
+                                                    std::string& error);
 // ZEL_CLOCK alone, for a tool that reads no other setting: `clock` stays
 // empty when it is not set; false, with the message in `error`, when the
 // value is malformed.
-bool read_clock_setting(const Environment& environment, std::optional<DateTime>& clock,
-                        std::string& error);
+[[nodiscard]] bool read_clock_setting(const Environment& environment,
+                                      std::optional<DateTime>& clock, std::string& error);

@@ -133,7 +133,9 @@ void ask_print_and_erase(YesNoForm& form, const char* title) {
   }
   if (escaped) return;
   put_prompt(question_row_of_form, verb_column, "Erase", blinking);
-  if (answer_yes(form[erase_question], escaped)) delete_file(comm_log_name);
+  if (answer_yes(form[erase_question], escaped)) {
+    (void)delete_file(comm_log_name);  // a log already gone is erased
+  }
 }
 
 }  // namespace

@@ -156,7 +156,8 @@ void edit_system_parameters() {
 
   apply_parameters(fields);
   pack_parameters(block, fields);
-  write_parameters_block(block);
+  // The form closes as it is when the write fails, as it always has.
+  (void)write_parameters_block(block);
   restore_help();
   free_field_buffers(entries);
 }

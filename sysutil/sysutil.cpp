@@ -56,7 +56,8 @@ void edit_saved_settings(bool holidays) {
   else
     colour_selection(adapter_code, colour_monitor);
   pack_parameters(block, fields);
-  write_parameters_block(block);
+  // The utility leaves the screen as it is when the write fails, as it always has.
+  (void)write_parameters_block(block);
 }
 
 int run_sysutil(const std::vector<std::string>& arguments, std::ostream& out) {

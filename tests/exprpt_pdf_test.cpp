@@ -33,7 +33,7 @@ class ExprptPdf : public ExprptTest {
     ASSERT_EQ(run({"S", analysis_day_text, "5YYYYY", "2"}).status, 0);
     ASSERT_EQ(run_item(3).status, 0);
     stream_ = printed();
-    close_printers();
+    EXPECT_TRUE(close_printers());
   }
 
   std::string pdf_ = folder() + "/series.pdf";

@@ -96,7 +96,7 @@ class ReadOnlyData : public ExprptTest {
   // `folder`, each output into the file of its name in out_folder().
   void read_everything(const std::string& folder, const std::string& tag) {
     std::string error;
-    use_data_folder(folder, error);
+    ASSERT_TRUE(use_data_folder(folder, error)) << error;
     auto zeldata = [&](const std::string& name, const std::vector<std::string>& words) {
       std::ostringstream out, err;
       int status = run_zeldata(words, out, err);
@@ -107,7 +107,7 @@ class ReadOnlyData : public ExprptTest {
     zeldata("explain", {"explain", folder, "SYN0003", "--date", "2024-06-28"});
     zeldata("show", {"show", folder, "SYN0004"});
     zeldata("check", {"check", folder});
-    use_data_folder(folder, error);
+    ASSERT_TRUE(use_data_folder(folder, error)) << error;
     reset_printers();
     ProgramRun report = run_item(0, "P");
     write_text(out_folder() / (tag + "report"), std::to_string(report.status) + "\n" + printed());
@@ -217,7 +217,7 @@ TEST_F(ReadOnlyData, AChangeCutShortInAReadOnlyFolderIsNotReadHalfMade) {
   // A journal beside the pair, as a change killed half-way leaves it.
   fs::copy(data_folder(), read_only_folder());
   std::string error;
-  use_data_folder(read_only_folder(), error);
+  ASSERT_TRUE(use_data_folder(read_only_folder(), error)) << error;
   ASSERT_GT(open_security_list(), 0);
   set_change_step_hook([](ChangeStep step) {
     if (step == ChangeStep::sync_pair) throw step;

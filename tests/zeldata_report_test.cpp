@@ -247,14 +247,30 @@ TEST_F(ZeldataReport, MissingInstallationDataFolderAndReport) {
   EXPECT_EQ(run_zeldata({"report", "expert", folder(), "--date", "2024-06-28"}, out, err), 1);
   EXPECT_NE(err.str().find("no security list in"), std::string::npos) << err.str();
   EXPECT_EQ(run_zeldata({"report", "summary", data_folder(), "--date", "2024-06-28"}, out, err), 2);
-  EXPECT_EQ(run_zeldata({"report", "expert", data_folder()}, out, err), 2);
+  EXPECT_EQ(run_zeldata({"report", "expert", data_folder(), "--date", "2024-13-01"}, out, err), 2);
   std::filesystem::remove(folder() + "/SYSPARMS.IDX");
   EXPECT_EQ(run_zeldata({"report", "expert", data_folder(), "--date", "2024-06-28"}, out, err), 1);
-  EXPECT_NE(err.str().find("no installation here: SYSPARMS.IDX"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("no installation here: SYSPARMS.IDX is not in the current folder; run "
+                           "this in the folder of an installation (zel init DIR makes one)"),
+            std::string::npos)
+      << err.str();
   EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace
+
+// Without --date, the report is that of the latest last day of the data, as
+// zel's; the demo market ends on 2024-06-28.
+TEST_F(ZeldataReport, WithoutADateTheLatestDayOfTheData) {
+  std::ostringstream dated, dated_err, plain, plain_err;
+  ASSERT_EQ(run_zeldata({"report", "weighted", data_folder(), "--date", "2024-06-28", "--csv"}, dated,
+                        dated_err),
+            0);
+  ASSERT_EQ(run_zeldata({"report", "weighted", data_folder(), "--csv"}, plain, plain_err), 0)
+      << plain_err.str();
+  EXPECT_EQ(plain.str(), dated.str());
+  EXPECT_GT(plain.str().size(), 200u);
+}
 
 // A market small enough that every security stands in the long lists: one
 // whole history, one short and one whose last days did not come.

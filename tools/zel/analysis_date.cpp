@@ -15,6 +15,14 @@ std::string date_problem(int16_t day, const DataRange& range) {
   return "";
 }
 
+std::string date_option_problem(const std::string& given) {
+  int16_t day = 0;
+  if (given.empty() || (iso_to_day(given, day) && day >= first_analysis_day)) return "";
+  return "--date " + quoted_text(given) +
+         " is not a date YYYY-MM-DD from 1980-01-01 to 2069-09-16, the days the suite's files can "
+         "hold";
+}
+
 std::optional<AnalysisDate> choose_analysis_date(const std::string& given, const DataRange& range,
                                                  bool for_reports, std::string& error) {
   if (for_reports) {
@@ -23,12 +31,9 @@ std::optional<AnalysisDate> choose_analysis_date(const std::string& given, const
   }
   AnalysisDate date;
   if (!given.empty()) {
-    if (!iso_to_day(given, date.day) || date.day < first_analysis_day) {
-      error = "--date " + quoted_text(given) +
-              " is not a date YYYY-MM-DD from 1980-01-01 to 2069-09-16, the days the suite's "
-              "files can hold";
-      return std::nullopt;
-    }
+    error = date_option_problem(given);
+    if (!error.empty()) return std::nullopt;
+    iso_to_day(given, date.day);
     date.source = DateSource::given;
   } else if (range.securities > 0 && range.last_day > today_day()) {
     date = {today_day(), DateSource::today_before_data_end};

@@ -25,5 +25,9 @@ constexpr int16_t first_analysis_day = 1;  // 1980-01-01
 std::optional<AnalysisDate> choose_analysis_date(const std::string& given, const DataRange& range,
                                                  bool for_reports, std::string& error);
 
+// Why the text of --date is no date YYYY-MM-DD the suite's files can hold
+// ("" when it is one, or empty).
+std::string date_option_problem(const std::string& given);
+
 // Why a day cannot be the date of the reports ("" when it can).
 std::string date_problem(int16_t day, const DataRange& range);

@@ -21,7 +21,7 @@ std::string installation_folder();
 
 // Makes the installation folder the current folder; false, with `error`,
 // when it does not exist or holds no SYSPARMS.IDX.
-bool enter_installation(std::string& error);
+[[nodiscard]] bool enter_installation(std::string& error);
 
 // The host folder that the data path of system_parameters names.
 std::string data_folder_shown();

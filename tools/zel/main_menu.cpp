@@ -121,7 +121,8 @@ class MainMenu {
 };
 
 void MainMenu::load() {
-  read_system_parameters();
+  // Without a parameters file the settings are empty, as the programs start.
+  (void)read_system_parameters();
   range_ = read_data_range();
   if (date_.source != DateSource::given) {
     std::string unused;

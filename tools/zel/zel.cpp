@@ -5,6 +5,7 @@
 #include "engine/history_findings.h"
 #include "engine/price_history.h"
 #include "engine/security.h"
+#include "lib/keyboard.h"
 #include "lib/shown_text.h"
 #include "lib/sysparms.h"
 #include "tools/zel/analysis_date.h"
@@ -51,7 +52,7 @@ void write_overview(std::ostream& out) {
   out << "usage: zel                       the main menu (in an installation)\n"
          "       zel init DIR [--force]    make an installation in DIR\n"
          "       zel COMMAND [--date YYYY-MM-DD] [--print]\n"
-         "       zel series REPORTS [--date YYYY-MM-DD]\n"
+         "       zel series REPORTS [--date YYYY-MM-DD] [--print]\n"
          "       zel --version | --help | COMMAND --help\n\nCommands:\n";
   for (const LauncherCommand& c : commands) {
     std::string name = c.name;
@@ -69,13 +70,17 @@ void write_overview(std::ostream& out) {
 void write_command_help(const LauncherCommand& c, std::ostream& out) {
   out << "usage: zel " << c.name << (c.kind == Kind::series ? " REPORTS" : "")
       << " [--date YYYY-MM-DD]"
-      << (c.kind == Kind::report && c.report != Report::master ? " [--print]" : "") << "\n\nRuns "
+      << ((c.kind == Kind::report && c.report != Report::master) || c.kind == Kind::series
+              ? " [--print]"
+              : "")
+      << "\n\nRuns "
       << c.summary << " in the installation (the current folder or ZEL_HOME),\n"
       << "for the analysis date --date, else the last day of the data, else today.\n";
   if (c.kind == Kind::series) {
     out << "REPORTS names the reports to print, in the order they run: expert,\n"
            "actions, weighted, long and review joined by commas (expert,review), or\n"
-           "five letters Y or N in that order (YNNNY).\n";
+           "five letters Y or N in that order (YNNNY). A series always prints;\n"
+           "--print changes nothing.\n";
   }
 }
 
@@ -116,6 +121,20 @@ void tell_history_findings(int16_t day, std::ostream& err) {
   if (!line.empty()) err << line << "\n";
 }
 
+int usage_fault(const std::string& command, const std::string& fault, std::ostream& err) {
+  err << "zel" << (command.empty() ? "" : " " + command) << ": " << fault
+      << "\n(zel --help lists the commands)\n";
+  return exit_usage;
+}
+
+// A report without --print asks whether to print or show it: without a
+// terminal, and with no scripted key to answer, no one can.
+bool asks_with_no_one_to_answer(const LauncherCommand& c, const Arguments& arguments,
+                                const Launcher& launcher) {
+  bool asks = c.kind == Kind::report && c.report != Report::master && !arguments.flags.count("print");
+  return asks && !launcher.terminal && !key_can_come();
+}
+
 int run_command(const LauncherCommand& c, const Arguments& arguments, const Launcher& launcher,
                 std::ostream& err) {
   std::string error;
@@ -131,13 +150,20 @@ int run_command(const LauncherCommand& c, const Arguments& arguments, const Laun
     err << "zel: " << error << "\n";
     return exit_failed;
   }
-  read_system_parameters();
+  // Without a parameters file the settings are empty, as the programs start.
+  (void)read_system_parameters();
   bool for_reports = c.kind == Kind::report || c.kind == Kind::series;
   std::optional<AnalysisDate> date =
       choose_analysis_date(option_or(arguments, "date", ""), read_data_range(), for_reports, error);
   if (!date) {
     err << "zel " << c.name << ": " << error << "\n";
     return exit_failed;
+  }
+  if (asks_with_no_one_to_answer(c, arguments, launcher)) {
+    return usage_fault(c.name,
+                       std::string("no terminal to show ") + c.summary + " on: zel " + c.name +
+                           " --print prints it",
+                       err);
   }
   Display display = terminal_display(launcher.terminal);
   std::vector<std::string> line;
@@ -174,11 +200,6 @@ int run_command(const LauncherCommand& c, const Arguments& arguments, const Laun
   return status;
 }
 
-int usage_fault(const std::string& command, const std::string& fault, std::ostream& err) {
-  err << "zel" << (command.empty() ? "" : " " + command) << ": " << fault
-      << "\n(zel --help lists the commands)\n";
-  return exit_usage;
-}
 
 }  // namespace
 
@@ -223,7 +244,8 @@ int run_zel(const std::vector<std::string>& words, const Launcher& launcher, std
   }
   for (const LauncherCommand& c : commands) {
     if (first != c.name) continue;
-    bool printable = c.kind == Kind::report && c.report != Report::master;
+    // A series always prints; --print says so there too.
+    bool printable = (c.kind == Kind::report && c.report != Report::master) || c.kind == Kind::series;
     Arguments arguments = parse_arguments(
         rest, {"date"}, printable ? std::set<std::string>{"print"} : std::set<std::string>{});
     if (arguments.help) {
@@ -235,6 +257,7 @@ int run_zel(const std::vector<std::string>& words, const Launcher& launcher, std
       arguments.error = wanted ? "expected the reports of the series"
                                : "unexpected " + quoted_text(arguments.positional[0]);
     }
+    if (arguments.error.empty()) arguments.error = date_option_problem(option_or(arguments, "date", ""));
     if (!arguments.error.empty()) return usage_fault(c.name, arguments.error, err);
     return run_command(c, arguments, launcher, err);
   }

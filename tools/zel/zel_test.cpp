@@ -313,7 +313,7 @@ TEST_F(Zel, ASeriesPrintsItsReportsInOrder) {
   EXPECT_GT(review, expert);
   EXPECT_EQ(text.find("Action List"), std::string::npos);
   fs::remove(folder_ / "inst" / "LPT1.PRN");
-  ASSERT_EQ(zel({"series", "NYYNN"}).status, 0);
+  ASSERT_EQ(zel({"series", "NYYNN", "--print"}).status, 0);  // a series always prints
   EXPECT_NE(printed().find("Weighted Action List"), std::string::npos);
   EXPECT_EQ(printed().find("Expert Analysis Report"), std::string::npos);
 }
@@ -375,12 +375,15 @@ TEST_F(Zel, ClearErrors) {
   };
   const Case cases[] = {
       {{"expert", "--date", "1979-12-31"},
-       1,
+       2,
        "is not a date YYYY-MM-DD from 1980-01-01 to 2069-09-16"},
       {{"expert", "--date", "2069-09-17"},
-       1,
+       2,
        "is not a date YYYY-MM-DD from 1980-01-01 to 2069-09-16"},
-      {{"long", "--date", "28.06.2024"}, 1, "is not a date YYYY-MM-DD"},
+      {{"long", "--date", "28.06.2024"}, 2, "is not a date YYYY-MM-DD"},
+      {{"expert", "--date", "2026-13-01"}, 2, "is not a date YYYY-MM-DD"},
+      {{"series", "expert", "--date", "2024-02-30"}, 2, "is not a date YYYY-MM-DD"},
+      {{"expert"}, 2, "no terminal to show the Expert Analysis on: zel expert --print prints it"},
       {{"actions", "--date", "1995-01-02"},
        1,
        "the date 1995-01-02 lies before the data, which starts on 2021-"},
@@ -415,7 +418,7 @@ TEST_F(Zel, VersionAndHelp) {
   }
   run = zel({"series", "--help"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.rfind("usage: zel series REPORTS [--date YYYY-MM-DD]\n", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.rfind("usage: zel series REPORTS [--date YYYY-MM-DD] [--print]\n", 0), 0u) << run.out;
   EXPECT_EQ(
       zel({"expert", "--help"}).out.rfind("usage: zel expert [--date YYYY-MM-DD] [--print]\n", 0),
       0u);

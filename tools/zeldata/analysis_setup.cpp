@@ -1,5 +1,6 @@
 #include "tools/zeldata/analysis_setup.h"
 
+#include "engine/price_history.h"
 #include "lib/sysparms.h"
 
 bool load_installation_holidays() {
@@ -12,9 +13,9 @@ bool load_installation_holidays() {
 
 const char* load_failure_text(int16_t result) {
   switch (result) {
-    case -1:
+    case price_file_unopened:
       return "the price file does not open";
-    case -2:
+    case no_close_by_analysis_date:
       return "no trading day with a positive close from the first day up to the date";
     default:
       return "the file's first day equals its last day";

@@ -8,5 +8,5 @@
 // the programs' holiday reminder is not shown. false when there is none.
 bool load_installation_holidays();
 
-// Why load_price_history gave `result` (-1, -2 or -3).
+// Why load_price_history gave `result` (one of its failures).
 const char* load_failure_text(int16_t result);

@@ -33,6 +33,8 @@ namespace fs = std::filesystem;
 constexpr int weekdays = 400;
 constexpr int gap_weekday = 360;  // the 361st weekday opens the gap
 constexpr double gap = 3;
+constexpr int late_weekdays = 66;  // a history that starts inside the analysed days
+constexpr int flat_weekdays = 15;  // and keeps its first close that long
 
 StoredPrice stored(double price) {
   int whole = static_cast<int>(std::floor(price));
@@ -62,6 +64,16 @@ class ChartCommand : public ::testing::Test {
     ASSERT_TRUE(
         write_price_history(data_file("RISE.DAT").c_str(), "RISE", header, "S", "NY", days, error))
         << error;
+    // LATE: the last late_weekdays of them, the first flat_weekdays at one close.
+    std::vector<PricedDay> late(days.end() - late_weekdays, days.end());
+    for (int i = 0; i < late_weekdays; ++i) {
+      double close = 20 + (i < flat_weekdays ? 0 : (i - flat_weekdays + 1) / 8.0);
+      late[size_t(i)].record = {stored(close + 0.25), stored(close - 0.25), stored(close), 50000};
+    }
+    header.first_day = late.front().day;
+    ASSERT_TRUE(
+        write_price_history(data_file("LATE.DAT").c_str(), "LATE", header, "S", "NY", late, error))
+        << error;
     clear_drive_folders();
   }
   void TearDown() override { clear_drive_folders(); }
@@ -78,14 +90,14 @@ class ChartCommand : public ::testing::Test {
   }
 
   // The chart's data as the command takes it from the engine.
-  ChartData loaded() {
+  ChartData loaded(const char* symbol = "RISE") {
     std::string error;
     EXPECT_TRUE(use_data_folder(data_, error)) << error;
     load_installation_holidays();
     analysis_date = last_day_;
-    SecurityRating rating = rate_ticker("RISE");
+    SecurityRating rating = rate_ticker(symbol);
     EXPECT_EQ(rating.outcome, RatingOutcome::rated);
-    return chart_of_loaded_security("RISE", rating.name);
+    return chart_of_loaded_security(symbol, rating.name, 1);
   }
 
   int gap_offset(const ChartData& chart) {
@@ -214,13 +226,26 @@ TEST_F(ChartCommand, ErrorsWriteNoFile) {
   EXPECT_NE(err_.find("cannot be written"), std::string::npos) << err_;
   EXPECT_EQ(chart("RISE", (temp_ / "out.jpg").string()), 2);
   EXPECT_EQ(run({"chart", data_, "RISE", "--date", day_to_iso(last_day_)}), 2);
-  EXPECT_EQ(run({"chart", data_, "RISE", "-o", png}), 2);
+  EXPECT_EQ(run({"chart", data_, "RISE", "--date", "2024-02-30", "-o", png}), 2);
   EXPECT_EQ(run({"chart", data_, "RISE", "--date", day_to_iso(last_day_), "-o"}), 2);
   EXPECT_EQ(run({"chart", (temp_ / "nowhere").string(), "RISE", "--date", day_to_iso(last_day_),
                  "-o", (temp_ / "x.svg").string()}),
             1);
   EXPECT_FALSE(fs::exists(temp_ / "x.svg"));
   EXPECT_FALSE(fs::exists(temp_ / "out.jpg"));
+}
+
+// Without --date, the chart of the security's last day (as explain).
+TEST_F(ChartCommand, WithoutADateTheLastDay) {
+  // PNG: an SVG holds ids that count up within the process.
+  std::string dated = (temp_ / "dated.png").string(), plain = (temp_ / "plain.png").string();
+  ASSERT_EQ(chart("RISE", dated), 0) << err_;
+  ASSERT_EQ(run({"chart", data_, "RISE", "-o", plain}), 0) << err_;
+  std::ifstream a(dated), b(plain);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>()),
+            std::string((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>()));
+  EXPECT_EQ(run({"chart", data_, "NONE", "-o", plain}), 1);
+  EXPECT_NE(err_.find("cannot open"), std::string::npos) << err_;
 }
 
 // -o never renames over what is not a plain file: a FIFO is refused before
@@ -237,6 +262,61 @@ TEST_F(ChartCommand, OutputThatIsNoPlainFile) {
   before = path_identity(device);
   EXPECT_EQ(chart("RISE", device), 0) << err_;
   EXPECT_EQ(path_identity(device), before);
+}
+
+// The oscillators start where they have their history: the RSI at the first
+// close that differs from the day before's, the money flow index where its
+// 11 days all have a close. Before that the engine's values measure nothing
+// (the RSI is 0, the money flow index counts the first close as a rise).
+TEST_F(ChartCommand, TheOscillatorsStartAtTheirFirstComputableDay) {
+  struct Case {
+    const char* symbol;
+    int history_from;  // the first day offset with a close
+    int rsi_from, money_flow_from;
+  };
+  constexpr int late_from = series_days - late_weekdays;  // 100
+  const Case cases[] = {
+      {"RISE", 0, 0, 0},
+      {"LATE", late_from, late_from + flat_weekdays, late_from + 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.symbol);
+    const ChartData data = loaded(c.symbol);
+    int history_from = 0;
+    while (history_from < series_days && !(data.days[size_t(history_from)].close > 0)) ++history_from;
+    EXPECT_EQ(history_from, c.history_from);
+    EXPECT_EQ(data.rsi_from, c.rsi_from);
+    EXPECT_EQ(data.money_flow_from, c.money_flow_from);
+  }
+  // The drawn series begin at those days: the first point of each line.
+  std::string svg_file = (temp_ / "late.svg").string();
+  ASSERT_EQ(chart("LATE", svg_file), 0) << err_;
+  std::ifstream in(svg_file);
+  std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const ChartData data = loaded("LATE");
+  const ChartLayout layout = chart_layout(data);
+  struct Line {
+    ChartColour colour;
+    int from;
+  };
+  for (const Line& line : {Line{rsi_colour, data.rsi_from},
+                           Line{money_flow_colour, data.money_flow_from}}) {
+    char stroke[64];
+    std::snprintf(stroke, sizeof stroke, "stroke:rgb(%g%%,%g%%,%g%%)", line.colour.red * 100,
+                  line.colour.green * 100, line.colour.blue * 100);
+    // The longest path of the colour is the series; the legend's sample is short.
+    const std::string escaped = std::regex_replace(std::string(stroke), std::regex("[()%.]"), "\\$&");
+    const std::regex path("<path [^>]*" + escaped + "[^>]*d=\"M ([0-9.]+) [^\"]*\"");
+    double first_x = -1;
+    size_t longest = 0;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), path); it != std::sregex_iterator(); ++it) {
+      if (size_t(it->length()) > longest) {
+        longest = size_t(it->length());
+        first_x = std::stod((*it)[1]);
+      }
+    }
+    EXPECT_NEAR(first_x, layout.day_x(line.from), 0.01) << stroke;
+  }
 }
 
 }  // namespace

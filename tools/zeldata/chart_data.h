@@ -3,7 +3,14 @@
 // series drawn and, for every day the rules can be evaluated on, the three
 // ratings and the rules that fired, sorted into those that speak for a rise
 // and those that speak for a fall. The trend phase rule (slot 0) speaks on
-// every day and is left out of the marks.
+// every day and is left out of the marks. Volumes are in shares: the stored
+// volumes times the security's volume scale, and the volume average drawn
+// beside them the same way (the indicators themselves are computed from the
+// stored volumes). The oscillators are shown from the first day they have
+// the history they need: the RSI from the first close that differs from a
+// close the day before, the money flow index from its first span of 11 days
+// that all have a close; before that the engine's series hold values that
+// measure nothing (the RSI 0).
 #pragma once
 
 #include <array>
@@ -17,8 +24,9 @@
 struct ChartDay {
   int16_t day = 0;  // day number
   float high = 0, low = 0, close = 0;
-  int32_t volume = 0;
-  float fast_average = 0, medium_average = 0, slow_average = 0, volume_average = 0;
+  double volume = 0;  // shares
+  float fast_average = 0, medium_average = 0, slow_average = 0;
+  double volume_average = 0;  // shares
   float rsi = 0, money_flow_index = 0;
   bool rated = false;  // the rules were evaluated (day offsets from 4 on)
   float upside_rating = 0, neutral_rating = 0, downside_rating = 0;
@@ -29,9 +37,11 @@ struct ChartData {
   std::string symbol;
   std::string name;  // UTF-8
   std::array<ChartDay, series_days> days;
+  int16_t rsi_from = series_days;  // the first day offset the RSI is shown; series_days: none
+  int16_t money_flow_from = series_days;
 };
 
 // The days of the security in price_window and indicators, both indicator
 // stages having run on it. An outcome speaks for a rise when its likelihood
 // code's up likelihood is above its down likelihood, for a fall when below.
-ChartData chart_of_loaded_security(const std::string& symbol, const char* name);
+ChartData chart_of_loaded_security(const std::string& symbol, const char* name, uint64_t volume_scale);

@@ -31,6 +31,8 @@
 #include "tools/zeldata/list_access.h"
 #include "tools/zeldata/price_file_owners.h"
 #include "tools/zeldata/reserved_files.h"
+#include "tools/zeldata/price_file_writer.h"
+#include "tools/zeldata/volume_scales_file.h"
 
 namespace {
 
@@ -104,7 +106,14 @@ std::string price_file_problem(const char* ticker) {
   }
   int16_t handle = dos_open(name, DosAccess::read_only);
   if (handle <= 0) return unopened_problem(handle, name);
-  lock_file(handle, FileLock::shared, keyed_file.lock_wait);
+  // A writer that holds the file past the wait may be changing it: what
+  // could be read now is not what it will hold.
+  if (!lock_file(handle, FileLock::shared, keyed_file.lock_wait)) {
+    std::string holder = lock_holder_text(lock_holder(handle));
+    dos_close(handle);
+    return shown_path(name) + " is in use by " + holder +
+           ", which is changing it; not checked: run check again when it is done";
+  }
   uint8_t block[block_size] = {};
   int16_t read = read_block(handle, 1, block);
   int32_t size = dos_seek(handle, 0, DosSeek::from_end);
@@ -165,6 +174,31 @@ std::vector<std::string> history_notes() {
                     "import its new days");
   }
   return notes;
+}
+
+// Whether the ticker's price file holds a volume on any day.
+bool holds_volumes(const char* ticker) {
+  char name[price_file_name_size];
+  if (!price_file_name(data_file("").c_str(), ticker, name)) return false;
+  std::optional<std::string> path = host_path(name);
+  PriceFileContents contents;
+  bool short_file = false;
+  std::string error;
+  if (!path || read_price_file(*path, contents, short_file, error) != PriceFileRead::read) return false;
+  return std::any_of(contents.days.begin(), contents.days.end(), [](const PricedDay& day) {
+    return holds_prices(day.record) && day.record.volume > 0;
+  });
+}
+
+std::string unscaled_text(const std::vector<std::string>& tickers, const std::string& folder) {
+  return some_of(tickers, [](const std::string& t) { return t; }) +
+         (tickers.size() == 1 ? ": its price file holds" : ": their price files hold") +
+         " volumes, but no volume scale is kept for " + (tickers.size() == 1 ? "it" : "them") + " in " +
+         volume_scales_name +
+         " (files written by another program, or before zeldata kept scales); the reports and show read "
+         "those volumes as shares. The next import of " +
+         (tickers.size() == 1 ? "it" : "each") + " into " + folder +
+         " keeps scale 1, or, with --volume-divisor N, takes the file's volumes as divided by N and keeps N";
 }
 
 std::string rebuild_hint(const std::string& folder) { return "zeldata rebuild " + folder; }
@@ -291,6 +325,11 @@ int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) 
                          " makes a new index from the records)");
     if (structure.empty()) check_reached_records(folder, problems);
   }
+  VolumeScaleEntries scales;
+  std::string scales_error;
+  bool scales_read = read_volume_scales(scales, scales_error);
+  if (!scales_read) problems.push_back(scales_error);
+  std::vector<std::string> unscaled;
   int securities = 0;
   PriceFileOwners owners;
   char key[security_key_size] = "";
@@ -310,9 +349,11 @@ int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) 
     owners.add(key);
     std::string problem = price_file_problem(key);
     if (!problem.empty()) problems.push_back(std::string(key) + ": " + problem);
+    else if (!scales.empty() && !find_volume_scale(scales, key) && holds_volumes(key)) unscaled.push_back(key);
   }
   std::vector<std::string> notes = history_notes();
   close_security_list();
+  if (!unscaled.empty()) problems.push_back(unscaled_text(unscaled, folder));
   for (const std::vector<std::string>& tickers : owners.shared_files()) {
     std::string names = some_of(tickers, [](const std::string& t) { return t; });
     problems.push_back(
@@ -354,6 +395,8 @@ const Command check_command{
     "  every security's price file: present and readable, header readable, first\n"
     "    day before last day, not shorter than its header says, last day not after\n"
     "    today;\n"
+    "  VOLSCALE.ZEL readable, and a volume scale kept for every price file that\n"
+    "    holds volumes when it keeps any;\n"
     "  securities whose tickers lead to one price file.\n"
     "Notes, which leave the exit status as it is: rated securities with a short\n"
     "history (the window of the latest day is not full) and rated securities\n"

@@ -34,3 +34,4 @@ extern const Command rebuild_command;
 extern const Command holidays_command;
 extern const Command chart_command;
 extern const Command report_command;
+extern const Command calibrate_command;

@@ -1,7 +1,11 @@
 // zeldata processes racing on one data folder: two loops of adds, two
-// imports into one price file, readers beside a writer. The lock makes each
-// change whole; every exit status tells the truth.
+// imports into one price file, readers beside a writer, the report pass
+// beside imports of prices. The lock makes each change whole, and a price
+// file is put in place whole; every exit status tells the truth.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/price_history.h"
+#include "engine/security.h"
+#include "engine/security_rating.h"
+#include "tools/zeldata/data_folder.h"
+#include "tools/zeldata/iso_date.h"
 #include "tools/zeldata/zeldata_test_support.h"
 
 namespace {
@@ -55,6 +64,9 @@ std::vector<std::string> lines(const std::string& text) {
 class Racing : public ZeldataTest {
  protected:
   void SetUp() override { make_list(); }
+  // Two loops of imports into ten new price files, one of early days and
+  // one of late, their volumes in units of the shares given.
+  void two_imports_into_one_price_file(long long early_shares, long long late_shares);
 };
 
 TEST_F(Racing, TwoLoopsOfAddsLoseNothingAndShareNoRecord) {
@@ -102,16 +114,17 @@ TEST_F(Racing, TwoLoopsOfAddsLoseNothingAndShareNoRecord) {
   }
 }
 
-// Weekdays from 2024-03-04 on, `count` of them from the `skip`th.
-std::string history(int skip, int count) {
+// Weekdays from 2024-03-04 on, `count` of them from the `skip`th, volumes
+// in units of `shares`.
+std::string history(int skip, int count, long long shares = 1) {
   std::string csv = "Date,High,Low,Close,Volume\n";
   int day = 4, month = 3, weekday = 0, seen = 0;
   while (seen < skip + count) {
     if (weekday < 5) {
       if (seen >= skip) {
         char row[64];
-        std::snprintf(row, sizeof row, "2024-%02d-%02d,%d,1,2,%d\n", month, day, 3 + seen,
-                      100 + seen);
+        std::snprintf(row, sizeof row, "2024-%02d-%02d,%d,1,2,%lld\n", month, day, 3 + seen,
+                      (100 + seen) * shares);
         csv += row;
       }
       ++seen;
@@ -122,10 +135,11 @@ std::string history(int skip, int count) {
   return csv;
 }
 
-TEST_F(Racing, TwoImportsIntoOnePriceFileMergeOneAfterTheOther) {
-  const std::string early = write_csv("early.csv", history(0, 15));
-  const std::string late = write_csv("late.csv", history(15, 15));
-  const std::string both = history(0, 30);
+void Racing::two_imports_into_one_price_file(long long early_shares, long long late_shares) {
+  const std::string early = write_csv("early.csv", history(0, 15, early_shares));
+  std::string late_days = history(15, 15, late_shares);
+  const std::string late = write_csv("late.csv", late_days);
+  const std::string both = history(0, 15, early_shares) + late_days.substr(late_days.find('\n') + 1);
   constexpr int rounds = 10;
   std::vector<Ran> runs[2];
   auto loop = [&](int which) {
@@ -147,6 +161,7 @@ TEST_F(Racing, TwoImportsIntoOnePriceFileMergeOneAfterTheOther) {
     EXPECT_EQ(out_, expected) << "T" << n;
   }
   for (const std::string& name : names_in(data())) EXPECT_NE(name.rfind(".zel-", 0), 0u) << name;
+  EXPECT_EQ(run({"check", data()}), 0) << out_;
 }
 
 // Two imports of the same 300 securities, one in the other's reverse order:
@@ -192,6 +207,15 @@ TEST_F(Racing, TwoBulkImportsInOppositeOrdersNeverWaitForEachOther) {
   }
 }
 
+TEST_F(Racing, TwoImportsIntoOnePriceFileMergeOneAfterTheOther) { two_imports_into_one_price_file(1, 1); }
+
+// The early days need scale 10, the late ones 100: whichever comes first,
+// the file ends at scale 100 with every volume as the import of both gives.
+TEST_F(Racing, TwoImportsAtTwoVolumeScalesEndAtTheLargerOne) {
+  two_imports_into_one_price_file(100000, 1000000);
+  EXPECT_EQ(bytes_of(data() + "/VOLSCALE.ZEL").substr(0, 9), "ALL 100\nT");
+}
+
 TEST_F(Racing, AReaderBesideAWriterNeverSeesDamage) {
   ASSERT_EQ(run({"add", data(), "FIRST", "FIRST"}), 0);
   std::atomic<bool> writing = true;
@@ -220,6 +244,104 @@ TEST_F(Racing, AReaderBesideAWriterNeverSeesDamage) {
     before = rows.size();
   }
   EXPECT_EQ(before, 42u);
+}
+
+// A day's prices for one security, as a download gives them.
+std::string day_row(const std::string& date, int n) {
+  return "Date,High,Low,Close,Volume\n" + date + "," + std::to_string(30 + n) + "," +
+         std::to_string(20 + n) + "," + std::to_string(25 + n) + ",5000\n";
+}
+
+// What the load of the report pass relies on, without a lock of its own: an
+// import never writes a price file in place. A reader that opened the file
+// before the import reads the old bytes whole after it; the name then
+// holds another file, the new one.
+TEST_F(Racing, AnImportPutsTheNewPriceFileInPlaceAndLeavesTheOpenOneWhole) {
+  const std::string market = folder_ + "/market";
+  ASSERT_EQ(run({"demo", market, "--securities", "3", "--end", "2024-06-28"}), 0) << err_;
+  const std::string path = market + "/SYN0001.DAT";
+  const std::string old_bytes = bytes_of(path);
+  int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  struct stat opened {};
+  ASSERT_EQ(::fstat(reader, &opened), 0);
+  for (const char* mode : {"--replace", "--replace-all", ""}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::string> words = {"import", market, write_csv("day.csv", day_row("2024-07-01", 1)),
+                                      "--symbol", "SYN0001"};
+    if (*mode) words.push_back(mode);
+    ASSERT_EQ(run(words), 0) << err_;
+  }
+  std::string read_back(old_bytes.size() + 512, '\0');
+  const ssize_t got = ::pread(reader, read_back.data(), read_back.size(), 0);
+  ::close(reader);
+  ASSERT_GE(got, 0);
+  read_back.resize(static_cast<size_t>(got));
+  EXPECT_EQ(read_back, old_bytes);
+  struct stat named {};
+  ASSERT_EQ(::stat(path.c_str(), &named), 0);
+  EXPECT_NE(named.st_ino, opened.st_ino);
+  EXPECT_NE(bytes_of(path), old_bytes);
+}
+
+// The report pass's loads beside imports of prices (without --add) into the
+// same files: every import goes through at once, and every load reads a
+// whole file, the old one or a new one.
+TEST_F(Racing, TheReportPassBesideImportsOfPricesSeesEveryFileWhole) {
+  const std::string market = folder_ + "/market";
+  constexpr int securities = 8;
+  ASSERT_EQ(run({"demo", market, "--securities", std::to_string(securities), "--end", "2024-06-28"}), 0)
+      << err_;
+  std::string error;
+  ASSERT_TRUE(use_data_folder(market, error)) << error;
+  int16_t old_last = 0, new_last = 0;
+  ASSERT_TRUE(iso_to_day("2024-06-28", old_last));
+  ASSERT_TRUE(iso_to_day("2024-07-03", new_last));
+  analysis_date = new_last;
+  std::vector<std::string> tickers;
+  EXPECT_GT(open_security_list_for_reading(), 0);
+  char key[security_key_size] = "";
+  SecurityRecord record{};
+  for (int16_t found = security_op("F", key, record); found > 0; found = security_op("N", key, record))
+    if (is_rated(record)) tickers.push_back(key);
+  close_security_list();
+  ASSERT_FALSE(tickers.empty());
+
+  std::atomic<bool> writing = true;
+  std::vector<Ran> imports;
+  std::thread writer([&] {
+    for (const char* date : {"2024-07-01", "2024-07-02", "2024-07-03"}) {
+      for (size_t i = 0; i < tickers.size(); ++i)
+        imports.push_back(zeldata({"import", market,
+                                   write_csv("day-" + tickers[i] + ".csv", day_row(date, static_cast<int>(i))),
+                                   "--symbol", tickers[i]}));
+    }
+    writing = false;
+  });
+  int passes = 0;
+  std::vector<std::string> troubles;
+  while (writing || passes < 2) {
+    for (const std::string& ticker : tickers) {
+      int16_t first_day = 0, last_used = 0;
+      char name[price_name_size] = "";
+      const int16_t loaded = load_price_history(ticker.c_str(), first_day, last_used, name);
+      if (loaded != 0 || last_used < old_last || last_used > new_last ||
+          price_window.close[PriceWindow::slots - 1] <= 0)
+        troubles.push_back(ticker + ": load " + std::to_string(loaded) + ", last day " +
+                           std::to_string(last_used));
+    }
+    ++passes;
+  }
+  writer.join();
+  EXPECT_TRUE(troubles.empty()) << troubles.front();
+  ASSERT_EQ(imports.size(), 3 * tickers.size());
+  for (const Ran& ran : imports) EXPECT_EQ(ran.status, 0) << ran.output;
+  int16_t first_day = 0, last_used = 0;
+  char name[price_name_size] = "";
+  for (const std::string& ticker : tickers) {
+    ASSERT_EQ(load_price_history(ticker.c_str(), first_day, last_used, name), 0) << ticker;
+    EXPECT_EQ(last_used, new_last) << ticker;
+  }
 }
 
 }  // namespace

@@ -9,8 +9,16 @@ std::string csv_field(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string float_text(float value) {
+namespace {
+
+template <class Number>
+std::string shortest_text(Number value) {
   char text[32];
   std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
   return std::string(text, end.ptr);
 }
+
+}  // namespace
+
+std::string float_text(float value) { return shortest_text(value); }
+std::string double_text(double value) { return shortest_text(value); }

@@ -8,7 +8,7 @@
 
 // false, with a message, when `folder` is not an existing folder or cannot
 // be read (with the reason).
-bool use_data_folder(const std::string& folder, std::string& error);
+[[nodiscard]] bool use_data_folder(const std::string& folder, std::string& error);
 
 // The DOS name of a file of the data folder.
 std::string data_file(const std::string& name);

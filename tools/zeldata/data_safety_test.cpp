@@ -17,6 +17,7 @@
 #include "files/change_journal.h"
 #include "files/keyed_file.h"
 #include "lib/sysparms.h"
+#include "platform/clock.h"
 #include "platform/dos_files.h"
 #include "platform/file_locks.h"
 #include "tools/zeldata/data_folder.h"
@@ -249,10 +250,30 @@ TEST_F(DataSafety, AToolThatCannotHaveALockSaysWhoHoldsItAndChangesNothing) {
       EXPECT_NE(err_.find(holder), std::string::npos) << err_;
     }
     dos_close(handle);
-    use_data_folder(data(), err_);
+    ASSERT_TRUE(use_data_folder(data(), err_)) << err_;
   }
   EXPECT_EQ(bytes_of(data() + "/K0000001.DAT"), prices);
   keyed_file.lock_wait = lock_wait_milliseconds;
+}
+
+// check reads a price file under its lock: one held past the wait is a
+// finding that names the holder, not a file read while it changes; the
+// other security's file is checked as ever (no problem of its own).
+TEST_F(DataSafety, CheckNamesAPriceFileItCannotLockAndReadsNothingOfIt) {
+  add_securities(2);
+  keyed_file.lock_wait = 100;
+  int16_t handle = dos_open(data_file("K0000001.DAT").c_str(), DosAccess::read_write);
+  ASSERT_TRUE(lock_file(handle, FileLock::exclusive, 0));
+  const std::string found = findings();
+  EXPECT_NE(found.find("K0000001: " + data() + "/K0000001.DAT is in use by process " +
+                       std::to_string(getpid()) + " ("),
+            std::string::npos)
+      << found;
+  EXPECT_NE(found.find("which is changing it; not checked"), std::string::npos) << found;
+  EXPECT_NE(err_.find("2 securities, 1 problem"), std::string::npos) << err_;
+  dos_close(handle);
+  keyed_file.lock_wait = lock_wait_milliseconds;
+  expect_clean();
 }
 
 // An add that splits the root leaf, killed at each step of its change in
@@ -390,6 +411,8 @@ TEST_F(DataSafety, RefusedFromEverySourceAndCleanedWithoutTouchingTheFile) {
     for (bool empty : {true, false}) {
       if (!empty) add_securities(1);
       before = folder_bytes();
+      // Another moment than the list's making: an opening stamp would show.
+      use_virtual_clock({2025, 1, 2, 10, 11, 12});
       for (const std::vector<std::string>& words : refused) {
         SCOPED_TRACE(words[0] + " " + words[2] + (empty ? " on an empty list" : ""));
         EXPECT_NE(run(words), 0);
@@ -398,6 +421,7 @@ TEST_F(DataSafety, RefusedFromEverySourceAndCleanedWithoutTouchingTheFile) {
         EXPECT_NE(err_.find("choose another ticker"), std::string::npos) << err_;
         EXPECT_EQ(folder_bytes(), before);
       }
+      use_system_clock();
     }
 
     // Already listed: check names it, --prices is refused, remove and rebuild clean it.

@@ -117,17 +117,35 @@ std::vector<DateFormat> formats_shaped_like(std::string_view text) {
 }
 
 DateDetection detect_date_format(const std::vector<std::string_view>& dates) {
+  DateDetector detector;
+  std::array<int16_t, most_shaped_formats> days{};
+  for (std::string_view date : dates) detector.add(date, days);
+  return detector.detection();
+}
+
+void DateDetector::add(std::string_view text, std::array<int16_t, most_shaped_formats>& days) {
+  if (count_ == 0) {
+    candidates_ = formats_shaped_like(text);
+    read_.assign(candidates_.size(), 0);
+  }
+  days.fill(no_day);
+  for (size_t c = 0; c < candidates_.size(); ++c) {
+    bool read = read_date(text, candidates_[c], days[c]);
+    if (!read) days[c] = no_day;
+    if (read && read_[c] == count_) ++read_[c];
+  }
+  ++count_;
+}
+
+DateDetection DateDetector::detection() const {
   DateDetection detection;
-  if (dates.empty()) return detection;
-  for (DateFormat format : formats_shaped_like(dates.front())) {
-    size_t read = 0;
-    int16_t day = 0;
-    while (read < dates.size() && read_date(dates[read], format, day)) ++read;
-    if (read == dates.size()) {
-      detection.fitting.push_back(format);
-    } else if (!detection.tried || read > detection.failing) {
-      detection.tried = format;
-      detection.failing = read;
+  if (count_ == 0) return detection;
+  for (size_t c = 0; c < candidates_.size(); ++c) {
+    if (read_[c] == count_) {
+      detection.fitting.push_back(candidates_[c]);
+    } else if (!detection.tried || read_[c] > detection.failing) {
+      detection.tried = candidates_[c];
+      detection.failing = read_[c];
     }
   }
   if (detection.fitting.size() == 1) detection.format = detection.fitting.front();

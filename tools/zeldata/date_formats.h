@@ -4,6 +4,7 @@
 // digits) and YYYYMMDD. Dates lie in the range of iso_date.h.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,3 +42,22 @@ struct DateDetection {
   std::optional<DateFormat> tried;
 };
 DateDetection detect_date_format(const std::vector<std::string_view>& dates);
+
+// The same detection for dates met one at a time, as a file is read, each
+// read at once in the formats shaped like the first date (at most two), so
+// that the texts need not be kept.
+constexpr size_t most_shaped_formats = 2;
+constexpr int16_t no_day = INT16_MIN;  // of a date a format does not read
+class DateDetector {
+ public:
+  // `days` of the next date in each of candidates(), no_day where it does
+  // not read.
+  void add(std::string_view text, std::array<int16_t, most_shaped_formats>& days);
+  const std::vector<DateFormat>& candidates() const { return candidates_; }
+  DateDetection detection() const;
+
+ private:
+  size_t count_ = 0;                // dates added
+  std::vector<DateFormat> candidates_;
+  std::vector<size_t> read_;        // for each candidate, the dates it read before its first failure
+};

@@ -41,6 +41,7 @@ int run_demo(const Arguments& arguments, std::ostream&, std::ostream& err) {
       !number_option<uint64_t>(arguments, "seed", 0, UINT64_MAX, settings.seed, err)) {
     return exit_usage;
   }
+  settings.random_walk = arguments.flags.count("random-walk") != 0;
   auto end = arguments.options.find("end");
   if (end == arguments.options.end()) {
     settings.end_day = default_end();
@@ -68,7 +69,8 @@ int run_demo(const Arguments& arguments, std::ostream&, std::ostream& err) {
     err << "zeldata demo: " << error << "\n";
     return exit_failed;
   }
-  err << "wrote a synthetic market of " << settings.securities << " securities into " << folder
+  err << "wrote a synthetic " << (settings.random_walk ? "random-walk " : "") << "market of "
+      << settings.securities << " securities into " << folder
       << ", trading up to " << day_to_iso(settings.end_day) << "\n";
   return exit_done;
 }
@@ -76,7 +78,7 @@ int run_demo(const Arguments& arguments, std::ostream&, std::ostream& err) {
 }  // namespace
 
 const Command demo_command{
-    "demo", "demo DIR [--securities N] [--years Y] [--end YYYY-MM-DD] [--seed S]",
+    "demo", "demo DIR [--securities N] [--years Y] [--end YYYY-MM-DD] [--seed S] [--random-walk]",
     "Writes a deterministic synthetic market into DIR (made when missing; it must\n"
     "not hold a security list yet): a security list of stocks (type S and P),\n"
     "indexes (I), the groups DJ and SP, inactive records and a few short\n"
@@ -89,5 +91,8 @@ const Command demo_command{
     "--years Y       years of history up to the end (default 3)\n"
     "--end DATE      the last day, not after today (default the last weekday\n"
     "                before today; today is the clock's, ZEL_CLOCK when set)\n"
-    "--seed S        another market of the same kind (default 1)\n",
-    {"securities", "years", "end", "seed"}, {}, 1, run_demo};
+    "--seed S        another market of the same kind (default 1)\n"
+    "--random-walk   prices that are random walks instead: no trends, no gaps,\n"
+    "                nothing planted, so no rule can foretell them (for checking\n"
+    "                that zeldata calibrate finds no edge where there is none)\n",
+    {"securities", "years", "end", "seed"}, {"random-walk"}, 1, run_demo};

@@ -16,6 +16,7 @@
 #include "tools/zeldata/iso_date.h"
 #include "tools/zeldata/list_access.h"
 #include "tools/zeldata/price_file_writer.h"
+#include "tools/zeldata/volume_scales_file.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ struct Security {
 };
 
 std::vector<PricedDay> price_days(Behaviour behaviour, int shift, const std::vector<int16_t>& trading,
-                                  Random& random) {
+                                  bool random_walk, Random& random) {
   double close = 10 + 140 * random.uniform();
   double base_volume = 20000 + 780000 * random.uniform();
   if (behaviour == trend_down || behaviour == rally_down) close *= 2.5;
@@ -127,7 +128,7 @@ std::vector<PricedDay> price_days(Behaviour behaviour, int shift, const std::vec
   days.reserve(trading.size());
   int last = static_cast<int>(trading.size()) - 1;
   for (int t = 0; t <= last; ++t) {
-    DayPlan plan = plan_day(behaviour, last - t, shift, random);
+    DayPlan plan = random_walk ? DayPlan{} : plan_day(behaviour, last - t, shift, random);
     double open = close * (1 + plan.gap + 0.002 * random.normal());
     double next = std::clamp(open * (1 + plan.drift + plan.noise * random.normal()), 1.0, 30000.0);
     double spread = plan.noise * 0.8;
@@ -153,8 +154,12 @@ std::vector<PricedDay> price_days(Behaviour behaviour, int shift, const std::vec
 
 void set_text(char* field, size_t size, const char* text) { std::snprintf(field, size, "%s", text); }
 
-Security make_security(int i, const std::vector<int16_t>& trading, uint64_t seed) {
-  Random random{seed * 0x100000001B3ull + static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ull};
+Security make_security(int i, const std::vector<int16_t>& trading, const DemoSettings& settings) {
+  const uint64_t start = settings.seed * 0x100000001B3ull + static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ull;
+  // The usual market's securities start one step apart in the same stream
+  // (each security's numbers are another's, shifted); the random walks
+  // start at a scrambled point each, so that they are independent.
+  Random random{settings.random_walk ? Random{start}.next() : start};
   Behaviour behaviour = static_cast<Behaviour>(i % behaviour_count);
   int shift = (i / behaviour_count) % 3;
   Security security;
@@ -163,7 +168,8 @@ Security make_security(int i, const std::vector<int16_t>& trading, uint64_t seed
   security.ticker = text;
   SecurityRecord& record = security.record;
   set_text(record.symbol, sizeof record.symbol, text);
-  std::snprintf(text, sizeof text, "SYNTHETIC %s %04d", behaviour_names[behaviour], i + 1);
+  std::snprintf(text, sizeof text, "SYNTHETIC %s %04d",
+                settings.random_walk ? "RANDOM WALK" : behaviour_names[behaviour], i + 1);
   set_text(record.name, sizeof record.name, text);
   set_text(record.security_type, sizeof record.security_type,
            i % 15 == 14 ? "I" : i % 10 == 8 ? "P" : "S");
@@ -178,7 +184,7 @@ Security make_security(int i, const std::vector<int16_t>& trading, uint64_t seed
     size_t length = std::min(own.size(), static_cast<size_t>(30 + (i * 37) % 250));
     own.erase(own.begin(), own.end() - static_cast<std::ptrdiff_t>(length));
   }
-  security.days = price_days(behaviour, shift, own, random);
+  security.days = price_days(behaviour, shift, own, settings.random_walk, random);
   set_text(record.first_date, sizeof record.first_date, day_to_text(own.front()));
   return security;
 }
@@ -207,7 +213,10 @@ std::vector<int16_t> trading_days(int16_t first, int16_t last) {
 
 bool write_security(const Security& security, std::string& error) {
   char name[price_file_name_size];
-  price_file_name(data_file("").c_str(), security.ticker.c_str(), name);
+  if (!price_file_name(data_file("").c_str(), security.ticker.c_str(), name)) {
+    error = "the ticker " + security.ticker + " cannot name a price file";
+    return false;
+  }
   PriceHeader header;
   set_text(header.name, sizeof header.name, security.record.name);
   header.first_day = security.days.front().day;
@@ -233,9 +242,11 @@ bool write_demo_market(const DemoSettings& settings, std::string& error) {
   // The whole list is one change: one journal, the files opened once.
   bool written = keyed_begin_changes();
   if (!written) error = refused_change_text();
+  std::vector<VolumeScaleEntry> scales;
   for (int i = 0; written && i < settings.securities; ++i) {
-    Security security = make_security(i, trading, settings.seed);
+    Security security = make_security(i, trading, settings);
     written = write_security(security, error);
+    scales.push_back(VolumeScaleEntry{security.ticker, 1});
     char key[security_key_size];
     set_text(key, sizeof key, security.ticker.c_str());
     if (written && security_op("S", key, security.record) < 0) {
@@ -248,5 +259,17 @@ bool write_demo_market(const DemoSettings& settings, std::string& error) {
     written = false;
   }
   close_security_list();
+  // The volumes are shares (at most a few million a day); the scales are
+  // kept after the files, which hold shares before as after.
+  if (written &&
+      !change_volume_scales(
+          [&](VolumeScaleEntries& entries) {
+            for (const VolumeScaleEntry& entry : scales) set_volume_scale(entries, entry);
+            return true;
+          },
+          error)) {
+    error = std::string("cannot write ") + volume_scales_name + ": " + error;
+    written = false;
+  }
   return written;
 }

@@ -7,6 +7,10 @@
 // on heavy volume, and a sharp pullback in a strong trend and its mirror,
 // which end in very strong ratings), so that every rule fires somewhere and
 // every report has entries. Every name starts with "SYNTHETIC".
+//
+// A random-walk market instead gives every security the same plan: no
+// drift, no gaps, the same noise every day, so that nothing in its past
+// tells its future (for checking that a calibration finds no edge there).
 #pragma once
 
 #include <cstdint>
@@ -17,8 +21,9 @@ struct DemoSettings {
   int years = 3;         // 1 ... 50
   int16_t end_day = 0;   // the last trading day (a weekday)
   uint64_t seed = 1;
+  bool random_walk = false;
 };
 
 // Writes the market into the data folder in use, which must not hold a
 // security list yet. false, with a message, when a file could not be written.
-bool write_demo_market(const DemoSettings& settings, std::string& error);
+[[nodiscard]] bool write_demo_market(const DemoSettings& settings, std::string& error);

@@ -54,7 +54,7 @@ TEST(DemoMarket, IsTheSameOnEveryRun) {
     EXPECT_EQ(bytes_of(entry.path()), bytes_of(fs::path(second) / name)) << name;
     ++files;
   }
-  EXPECT_EQ(files, 17u);
+  EXPECT_EQ(files, 18u);  // 16 price files, SECLIST.DAT and VOLSCALE.ZEL
   clear_drive_folders();
 }
 
@@ -136,7 +136,7 @@ TEST(DemoMarket, FiresEveryRuleAndGivesEveryReportEntries) {
   write_market(folder, settings);
   analysis_date = settings.end_day;
   MarketSurvey survey;
-  open_security_list();
+  EXPECT_GT(open_security_list(), 0);
   char key[security_key_size] = "";
   SecurityRecord record{};
   for (int16_t found = security_op("F", key, record); found > 0;

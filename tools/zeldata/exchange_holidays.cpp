@@ -1,6 +1,7 @@
 #include "tools/zeldata/exchange_holidays.h"
 
 #include <algorithm>
+#include <cassert>
 #include <optional>
 
 #include "engine/trading_days.h"
@@ -94,6 +95,7 @@ std::vector<int16_t> exchange_holidays(int year) {
 }
 
 std::array<int16_t, holiday_count> holiday_words(int year) {
+  assert(year >= first_holiday_year && year <= last_holiday_year);
   const int16_t cleared = text_to_day("");
   std::array<std::optional<int16_t>, holiday_count> days = holidays_of(year);
   std::array<int16_t, holiday_count> words{};

@@ -18,7 +18,9 @@
 #include "tools/zeldata/iso_date.h"
 #include "tools/zeldata/price_file_writer.h"
 #include "tools/zeldata/rule_meanings.h"
+#include "tools/zeldata/security_date.h"
 #include "tools/zeldata/security_fields.h"
+#include "tools/zeldata/volume_scales_file.h"
 
 namespace {
 
@@ -83,7 +85,7 @@ void write_series_values(const NamedSeries& series, int16_t d, std::ostream& out
   if (series.by_slot) out << "," << float_text((indicators.*series.by_slot)[i + first_slot]);
 }
 
-void write_csv(std::ostream& out) {
+void write_csv(uint64_t volume_scale, std::ostream& out) {
   out << "offset,day,high,low,close,volume";
   for (const NamedSeries& series : indicator_series_list) out << "," << series.name;
   out << ",upside_rating,neutral_rating,downside_rating,rule_ids\n";
@@ -91,7 +93,7 @@ void write_csv(std::ostream& out) {
     size_t s = static_cast<size_t>(d + first_slot);
     out << d << "," << price_window.day[s] << "," << float_text(price_window.high[s]) << ","
         << float_text(price_window.low[s]) << "," << float_text(price_window.close[s]) << ","
-        << price_window.volume[s];
+        << static_cast<uint64_t>(price_window.volume[s]) * volume_scale;
     for (const NamedSeries& series : indicator_series_list) write_series_values(series, d, out);
     if (d < first_rated_day) {
       out << ",,,,\n";
@@ -106,50 +108,16 @@ void write_csv(std::ostream& out) {
   }
 }
 
-// The analysis date: --date, or the last day of the price file; false,
-// with a message, when the file cannot be read or the date lies before it.
-bool choose_date(const Arguments& arguments, const std::string& symbol, int16_t& day, std::ostream& err) {
-  char file_name[price_file_name_size];
-  PriceHeader header;
-  std::string error;
-  if (!price_file_name(data_file("").c_str(), symbol.c_str(), file_name)) {
-    err << "zeldata explain: " << ticker_problem(symbol) << "\n";
-    return false;
-  }
-  std::optional<std::string> path = host_path(file_name);
-  PriceFileRead read = path ? read_price_header(*path, header, error) : PriceFileRead::missing;
-  if (read != PriceFileRead::read) {
-    if (read == PriceFileRead::missing) error = "cannot open " + shown_path(file_name);
-    err << "zeldata explain: " << error << "\n";
-    return false;
-  }
-  if (!arguments.options.count("date")) {
-    day = header.last_day;
-  } else if (day < header.first_day) {
-    err << "zeldata explain: --date " << day_to_iso(day) << " lies before the history of " << symbol
-        << ", which starts " << day_to_iso(header.first_day) << "\n";
-    return false;
-  } else if (int after = weekday_index(day) - weekday_index(header.last_day); after > 5) {
-    err << "warning: --date " << day_to_iso(day) << " lies " << after << " weekdays after the last day of "
-        << symbol << "'s history, " << day_to_iso(header.last_day) << "; the ratings are those of that day\n";
-  }
-  return true;
-}
-
 int run_explain(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-  auto date = arguments.options.find("date");
   int16_t day = 0;
-  if (date != arguments.options.end() && !iso_to_day(date->second, day)) {
-    err << "zeldata explain: --date wants a date YYYY-MM-DD, not \"" << date->second << "\"\n";
-    return exit_usage;
-  }
+  if (!read_date_option("explain", arguments, day, err)) return exit_usage;
   std::string error;
   if (!use_data_folder(arguments.positional[0], error)) {
     err << "zeldata explain: " << error << "\n";
     return exit_failed;
   }
-  const std::string& symbol = arguments.positional[1];
-  if (!choose_date(arguments, symbol, day, err)) return exit_failed;
+  const std::string symbol = stored_ticker(arguments.positional[1]);
+  if (!choose_security_date("explain", symbol, day, err)) return exit_failed;
   if (!load_installation_holidays())
     err << "note: no SYSPARMS.IDX in the current folder; no holidays are left out\n";
   analysis_date = day;
@@ -162,7 +130,12 @@ int run_explain(const Arguments& arguments, std::ostream& out, std::ostream& err
   if (arguments.flags.count("csv")) {
     std::string note = short_history_note(rating.first_day);
     if (!note.empty()) err << "note: " << note << "\n";
-    write_csv(out);
+    uint64_t scale = 1;
+    if (!shown_volume_scale(symbol, scale, error)) {
+      err << "zeldata explain: " << error << "\n";
+      return exit_failed;
+    }
+    write_csv(scale, out);
   } else {
     write_summary(symbol, rating, out);
   }
@@ -174,15 +147,16 @@ int run_explain(const Arguments& arguments, std::ostream& out, std::ostream& err
 const Command explain_command{
     "explain", "explain DIR SYMBOL [--date YYYY-MM-DD] [--csv]",
     "Loads the price history of SYMBOL as the reports do for the analysis date\n"
-    "(--date, or the last day of its price file; holidays from SYSPARMS.IDX in\n"
-    "the current folder when there is one),\n"
+    "(--date, or the last day of its price file, never after today; holidays from\n"
+    "SYSPARMS.IDX in the current folder when there is one),\n"
     "computes the indicators and evaluates the rules. Prints the upside, neutral\n"
     "and downside ratings of the latest day and, for each of the last ten days,\n"
     "the rules that fired: slot, identifier, likelihood code and meaning. A date\n"
     "before the history is refused, one more than a week after it warned of; a\n"
     "window reaching before the history's first day is flagged (short history).\n"
     "--csv  instead one row per day offset 0 to 165: the window's day, prices and\n"
-    "       volume, every indicator series, the three ratings and the fifteen rule\n"
-    "       identifiers joined by ';' (ratings and identifiers from offset 4 on).\n"
+    "       volume (in shares), every indicator series (from the stored volumes),\n"
+    "       the three ratings and the fifteen rule identifiers joined by ';'\n"
+    "       (ratings and identifiers from offset 4 on).\n"
     "       Floats are written with the digits that read back the same value.\n",
     {"date"}, {"csv"}, 2, run_explain};

@@ -25,7 +25,8 @@ constexpr char installation_drive = 'I';
 constexpr unsigned owner_only = 0600;
 
 const char make_parameters[] =
-    "the first-time set-up of the utilities program (sysutil) makes the parameters file";
+    "zel init DIR makes an installation with one (the utilities program's first-time set-up "
+    "writes it)";
 
 // The year of --year, or without it the year in force today.
 std::optional<int> holidays_year(const Arguments& arguments, std::ostream& err) {
@@ -82,7 +83,8 @@ int run_holidays(const Arguments& arguments, std::ostream& out, std::ostream& er
     err << "zeldata holidays: " << *path << " is incomplete ("
         << (bytes.size() < block_size ? std::to_string(bytes.size()) + " of 512 bytes"
                                       : "format marker " + std::to_string(marker) + ", not 253")
-        << "); " << make_parameters << " anew; nothing written\n";
+        << "); zel setup in the installation (or zel init --force DIR) writes it anew; nothing "
+           "written\n";
     return exit_failed;
   }
   std::array<int16_t, holiday_count> words = holiday_words(year);

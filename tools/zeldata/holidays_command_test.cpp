@@ -125,8 +125,8 @@ TEST_F(HolidaysTest, WithoutAYearWritesTheHolidaysInForceToday) {
 TEST_F(HolidaysTest, RefusesAMissingOrIncompleteParametersFile) {
   EXPECT_EQ(run({"holidays", "--year", "2024", "--installation", folder_}), 1);
   EXPECT_EQ(err_, "zeldata holidays: no parameters file SYSPARMS.IDX in " + folder_ +
-                      " (the installation's folder); the first-time set-up of the utilities program "
-                      "(sysutil) makes the parameters file, then run this again\n");
+                      " (the installation's folder); zel init DIR makes an installation with one (the "
+                      "utilities program's first-time set-up writes it), then run this again\n");
   EXPECT_FALSE(fs::exists(folder_ + "/SYSPARMS.IDX"));
   const std::string incomplete = write_parameters(0);
   EXPECT_EQ(run({"holidays", "--year", "2024", "--installation", folder_}), 1);

@@ -162,6 +162,14 @@ bool replace_host_file(const std::string& path, const std::vector<uint8_t>& byte
                       error);
 }
 
+NewFile create_host_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned mode,
+                         std::string& error) {
+  bool exists = false;
+  if (create_file(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, mode, exists, error))
+    return NewFile::written;
+  return exists ? NewFile::exists : NewFile::failed;
+}
+
 bool FileBatch::add(HostFileLock&& lock, const std::string& path, const std::vector<uint8_t>& bytes,
                     unsigned new_mode, std::string& error) {
   step(BatchStep::write_file);

@@ -18,7 +18,7 @@
 // under a shared lock (platform/file_locks.h), so that a change made under
 // the exclusive lock is seen whole or not at all; false, with the reason in
 // `error`, when the file cannot be read or stays locked for the whole wait.
-bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error,
+[[nodiscard]] bool read_host_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error,
                     size_t limit = 0);
 
 // The exclusive lock of a change of one file by host path, held until the
@@ -38,11 +38,11 @@ class HostFileLock {
 
   // false, with who holds it in `error`, when the lock cannot be had within
   // `wait_milliseconds` (-1: the data files' usual wait).
-  bool lock(const std::string& path, std::string& error, int wait_milliseconds = -1);
+  [[nodiscard]] bool lock(const std::string& path, std::string& error, int wait_milliseconds = -1);
   void release();
   bool existed() const { return descriptor_ >= 0; }
   // The locked file's bytes; false, with the reason, when they cannot be read.
-  bool read(std::vector<uint8_t>& bytes, std::string& error) const;
+  [[nodiscard]] bool read(std::vector<uint8_t>& bytes, std::string& error) const;
 
  private:
   int descriptor_ = -1;
@@ -53,11 +53,17 @@ class HostFileLock {
 // in bulk that nothing depends on yet). `exists` when there is a file of
 // that name; a file that could not be written whole is removed again.
 enum class NewFile { written, exists, failed };
-NewFile write_new_host_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned mode,
+[[nodiscard]] NewFile write_new_host_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned mode,
                             std::string& error);
+// Writes a new file under a temporary name and puts it in place only where
+// no file of that name exists (a hard link, then the temporary name goes),
+// so that a reader sees the whole file or none: `exists` when one does.
+[[nodiscard]] NewFile create_host_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned mode,
+                         std::string& error);
+
 // false, with the reason in `error`, when the file could not be replaced;
 // the old file is then unchanged and no temporary file is left.
-bool replace_host_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned new_mode,
+[[nodiscard]] bool replace_host_file(const std::string& path, const std::vector<uint8_t>& bytes, unsigned new_mode,
                        std::string& error);
 
 // Files changed together, each under its exclusive lock, durable together:
@@ -90,7 +96,7 @@ class FileBatch {
   // `error`, when they cannot be written (nothing is then kept of them). A
   // path that holds something other than a plain file is written at once,
   // as replace_host_file does, its result kept for commit().
-  bool add(HostFileLock&& lock, const std::string& path, const std::vector<uint8_t>& bytes,
+  [[nodiscard]] bool add(HostFileLock&& lock, const std::string& path, const std::vector<uint8_t>& bytes,
            unsigned new_mode, std::string& error);
   size_t size() const { return locks_.size(); }
   bool full() const { return size() >= batch_files; }

@@ -152,7 +152,8 @@ TEST_F(ImpossibleDates, CheckNamesAPriceFileWhoseLastDayIsAfterToday) {
             0)
       << err_;
   EXPECT_EQ(run({"check", data()}), 1);
-  EXPECT_EQ(out_, "IBM: last day 2025-01-01 of " + price_file() +
+  // The first line; a note on the two days' short history follows.
+  EXPECT_EQ(out_.substr(0, out_.find('\n') + 1), "IBM: last day 2025-01-01 of " + price_file() +
                       " lies after today (2024-12-31): a wrong date was imported, and the reports "
                       "would analyse days to come; import the history again without it (zeldata "
                       "import --replace-all)\n");

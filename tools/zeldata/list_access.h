@@ -12,7 +12,7 @@ enum class ListUse { read, change };
 
 // Opens data_path + "SECLIST"; false, with `error`, when it cannot be used
 // (it is then closed).
-bool open_list(ListUse use, std::string& error);
+[[nodiscard]] bool open_list(ListUse use, std::string& error);
 
 // Why the last Store or Delete on the list gave -1.
 std::string refused_change_text();

@@ -25,6 +25,7 @@
 #include "engine/price_history.h"
 #include "engine/security_rating.h"
 #include "files/blocks.h"
+#include "files/keyed_file.h"
 #include "lib/truncate.h"
 #include "platform/dos_files.h"
 #include "tools/zeldata/data_folder.h"
@@ -169,6 +170,7 @@ void walk_market(benchmark::State& state, Work work) {
   int64_t securities = 0;
   for (auto _ : state) {
     open_security_list();
+    KeyedReadAhead ahead;
     char key[security_key_size] = "";
     SecurityRecord record{};
     for (int16_t found = security_op("F", key, record); found > 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <string_view>
 
@@ -172,17 +173,42 @@ bool read_header(std::string_view text, int line, const CsvOptions& options, Hea
   return true;
 }
 
-// One data line: its values by column, and its security.
+// One data line as it is read: its values by column, and its security.
 struct Row {
   int line = 0;
   size_t security = 0;
-  std::array<std::string, value_columns> values;
+  std::array<std::string_view, value_columns> values;  // into the fields of the line
 };
 
+// A row as the reader holds it until the whole file is checked, in 28 bytes
+// whatever its text: a big download of many securities stays within the
+// size of the file.
 struct DatedRecord {
-  int16_t day;
   int line;
-  DayRecord record;
+  std::array<int16_t, most_shaped_formats> days;  // in each date form the file may use
+  StoredPrice high, low, close;
+  uint32_t shares_low, shares_high;  // its volume in shares, in two halves
+
+  uint64_t shares() const { return uint64_t{shares_high} << 32 | shares_low; }
+  void set_shares(uint64_t shares) {
+    shares_low = static_cast<uint32_t>(shares);
+    shares_high = static_cast<uint32_t>(shares >> 32);
+  }
+};
+static_assert(sizeof(DatedRecord) == 28);
+
+// A row whose values were refused as they were read. Its date, checked once
+// the dates' form is known, may be its fault instead.
+struct ValueFault {
+  DatedRecord record;
+  std::string error;
+};
+
+// A date one of the forms the file may use does not read, with its text for
+// the message should that form be the file's.
+struct UnreadDate {
+  int line;
+  std::string text;
 };
 
 std::string units_text(int64_t units) {
@@ -190,14 +216,6 @@ std::string units_text(int64_t units) {
   std::snprintf(text, sizeof text, "%lld.%04lld", static_cast<long long>(units / price_units),
                 static_cast<long long>(units % price_units));
   return text;
-}
-
-uint64_t divided(uint64_t volume, uint64_t divisor) { return (volume + divisor / 2) / divisor; }
-
-uint64_t suggested_divisor(uint64_t largest) {
-  uint64_t divisor = 10;
-  while (divided(largest, divisor) > max_stored_volume) divisor *= 10;
-  return divisor;
 }
 
 class Reader {
@@ -208,24 +226,13 @@ class Reader {
   bool read(std::istream& in) {
     csv_ = PriceCsv{};
     if (!read_lines(in)) return false;
-    if (!choose_date_format()) return false;
-    std::vector<std::vector<DatedRecord>> records(csv_.securities.size());
-    for (const Row& row : rows_) {
-      DatedRecord record{};
-      if (!read_row(row, record)) return false;
-      records[row.security].push_back(record);
+    if (kept_rows_ > 0 && !choose_date_format()) return false;
+    check_held_rows();
+    for (size_t s = 0; s < records_.size(); ++s) {
+      sort_days(records_[s], csv_.securities[s]);
+      records_[s] = {};
     }
-    if (overflow_line_ != 0) {
-      error_ = header_.at(overflow_line_, volume_column) + "volume " + std::to_string(overflow_volume_) +
-               " does not fit the 24-bit field (at most " + std::to_string(max_stored_volume) +
-               ") after dividing by " + std::to_string(options_.volume_divisor) + "; try --volume-divisor " +
-               std::to_string(suggested_divisor(largest_volume_));
-      return false;
-    }
-    for (size_t s = 0; s < records.size(); ++s) {
-      if (!sort_days(records[s], csv_.securities[s])) return false;
-    }
-    return true;
+    return bad_row_count_ == 0 || fail_with_bad_rows();
   }
 
  private:
@@ -247,7 +254,8 @@ class Reader {
       if (!have_header) {
         if (!read_header(text, line, options_, header_, error_)) return false;
         csv_.symbol_column = header_.has(symbol_column);
-        if (!csv_.symbol_column) csv_.securities.emplace_back();
+        csv_.symbol_column_name = header_.names[symbol_column];
+        if (!csv_.symbol_column) add_security("", "");
         have_header = true;
         continue;
       }
@@ -257,7 +265,8 @@ class Reader {
         error_ = at_line(line) + std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +
                  " where the header's columns need " + std::to_string(header_.width) +
                  "; complete the row or remove it";
-        return false;
+        bad_row(line);
+        continue;
       }
       Row row;
       row.line = line;
@@ -268,14 +277,16 @@ class Reader {
         missing = missing || is_missing_value(row.values[static_cast<size_t>(c)]);
       }
       if (csv_.symbol_column) {
-        const std::string& symbol = fields[header_.index[symbol_column]];
-        std::string problem = ticker_problem(symbol);
+        std::string written = without_suffix(fields[header_.index[symbol_column]], options_.strip_suffix);
+        std::string problem = given_ticker_problem(written);
         if (!problem.empty()) {
           error_ = header_.at(line, symbol_column) + problem;
-          return false;
+          bad_row(line);
+          continue;
         }
+        std::string symbol = stored_ticker(written);
         auto [place, added] = security_of.emplace(symbol, csv_.securities.size());
-        if (added) csv_.securities.push_back(CsvSecurity{symbol, {}, {}});
+        if (added) add_security(symbol, written);
         row.security = place->second;
       }
       if (missing) {
@@ -283,13 +294,13 @@ class Reader {
         ++csv_.skipped_rows;
         continue;
       }
-      rows_.push_back(std::move(row));
+      keep_row(row);
     }
     if (!have_header) {
       error_ = "line 1: no header line naming Date, High, Low, Close and Volume";
       return false;
     }
-    if (rows_.empty()) {
+    if (kept_rows_ == 0 && bad_row_count_ == 0) {
       error_ = at_line(line + 1) + "no price rows after the header";
       if (csv_.skipped_rows > 0) error_ += " (every row has a missing value)";
       return false;
@@ -297,46 +308,52 @@ class Reader {
     return true;
   }
 
+  // The dates' form: the one the options name, else the one the file's
+  // dates have. When no form reads them all, the one that reads most from
+  // the first date with a form (dates without one before it are bad rows);
+  // the dates it does not read are bad rows. false only when the dates read
+  // two ways.
   bool choose_date_format() {
     if (options_.date_format) {
       csv_.date_format = *options_.date_format;
       return true;
     }
-    std::vector<std::string_view> dates;
-    for (const Row& row : rows_) dates.push_back(row.values[date_column]);
-    DateDetection detection = detect_date_format(dates);
-    if (detection.format) {
-      csv_.date_format = *detection.format;
-      return true;
-    }
+    if (first_dated_line_ == 0) return true;
+    DateDetection detection = detector_.detection();
     if (detection.fitting.size() > 1) {
       std::string both;
       for (DateFormat format : detection.fitting) {
         both += (both.empty() ? "" : " or ") + std::string("--date-format ") + date_format_picture(format);
       }
-      error_ = header_.at(rows_.front().line, date_column) + "the dates read both as " +
+      error_ = header_.at(first_dated_line_, date_column) + "the dates read both as " +
                date_format_picture(detection.fitting[0]) + " and as " +
                date_format_picture(detection.fitting[1]) + " (no day is above 12); give " + both;
       return false;
     }
-    const Row& row = rows_[detection.failing];
-    const std::string& text = row.values[date_column];
-    if (!detection.tried) {
-      error_ = header_.at(row.line, date_column) + quoted_text(text) + " is not a date of the forms " +
-               date_format_pictures() + "; save the dates in one of them";
-    } else if (detection.failing == 0) {
-      error_ = header_.at(row.line, date_column) + quoted_text(text) + " is not a valid date " +
-               date_format_picture(*detection.tried) + " " + date_range_text;
-    } else {
-      error_ = header_.at(row.line, date_column) + quoted_text(text) + " does not read as " +
-               date_format_picture(*detection.tried) + ", the form of the dates before it (" +
-               date_range_text + "); correct it, or give --date-format when the file mixes forms";
+    csv_.date_format = detection.format ? *detection.format : *detection.tried;
+    const std::vector<DateFormat>& candidates = detector_.candidates();
+    chosen_ = static_cast<size_t>(std::find(candidates.begin(), candidates.end(), csv_.date_format) -
+                                  candidates.begin());
+    return true;
+  }
+
+  // The fault of a date the file's form does not read.
+  std::string date_fault(int line, std::string_view text) const {
+    std::string fault = header_.at(line, date_column) + quoted_text(text) + " ";
+    std::string picture = date_format_picture(options_.date_format.value_or(csv_.date_format));
+    if (options_.date_format) {
+      return fault + "is not a date " + picture + " " + date_range_text + " (the form --date-format names)";
     }
-    return false;
+    if (formats_shaped_like(text).empty()) {
+      return fault + "is not a date of the forms " + date_format_pictures() + "; save the dates in one of them";
+    }
+    if (line == first_dated_line_) return fault + "is not a valid date " + picture + " " + date_range_text;
+    return fault + "does not read as " + picture + ", the form of the dates before it (" + date_range_text +
+           "); correct it, or give --date-format when the file mixes forms";
   }
 
   bool price(const Row& row, int column, int64_t& units) {
-    const std::string& text = row.values[static_cast<size_t>(column)];
+    std::string_view text = row.values[static_cast<size_t>(column)];
     std::optional<int64_t> value = parse_price_units(text, options_.decimal_comma);
     if (value && *value == 0 && price_rounds_to_zero(text, options_.decimal_comma)) {
       error_ = header_.at(row.line, column) + quoted_text(text) +
@@ -358,32 +375,104 @@ class Reader {
     return false;
   }
 
-  bool read_row(const Row& row, DatedRecord& dated) {
-    const std::string& date = row.values[date_column];
-    if (!read_date(date, csv_.date_format, dated.day)) {
-      error_ = header_.at(row.line, date_column) + quoted_text(date) + " is not a date " +
-               date_format_picture(csv_.date_format) + " " + date_range_text +
-               " (the form --date-format names)";
-      return false;
+  // The row's date in the form the options name, or in each form the file
+  // may use, then its values. A fault known as the row is read joins the bad
+  // rows at once; one whose message waits for the dates' form is held: of
+  // each form, the first dates it does not read, and the first rows with bad
+  // values (all of them bad rows, whatever the form), so that what is held
+  // stays small however many rows are bad.
+  void keep_row(const Row& row) {
+    ++kept_rows_;
+    DatedRecord dated{};
+    dated.line = row.line;
+    dated.days.fill(no_day);
+    std::string_view date = row.values[date_column];
+    size_t forms = 1;
+    if (options_.date_format) {
+      if (!read_date(date, *options_.date_format, dated.days[0])) return date_bad_row(row.line, date);
+    } else {
+      if (first_dated_line_ == 0) {
+        if (formats_shaped_like(date).empty()) return date_bad_row(row.line, date);
+        first_dated_line_ = row.line;
+      }
+      detector_.add(date, dated.days);
+      forms = detector_.candidates().size();
+      bool unread = std::all_of(dated.days.begin(), dated.days.begin() + static_cast<long>(forms),
+                                [](int16_t day) { return day == no_day; });
+      if (unread && formats_shaped_like(date).empty()) return date_bad_row(row.line, date);
+      for (size_t f = 0; f < forms; ++f) {
+        if (dated.days[f] != no_day) continue;
+        if (unread_[f].size() < bad_rows_shown) unread_[f].push_back(UnreadDate{row.line, std::string(date)});
+        ++unread_count_[f];
+      }
     }
-    if (dated.day < first_file_day) {
-      error_ = header_.at(row.line, date_column) + day_to_iso(dated.day) +
+    if (read_row(row, dated)) {
+      records_[row.security].push_back(dated);
+      return;
+    }
+    for (size_t f = 0; f < forms; ++f) value_faults_read_[f] += dated.days[f] != no_day;
+    if (value_faults_.size() < bad_rows_shown) value_faults_.push_back(ValueFault{dated, std::move(error_)});
+    error_.clear();
+  }
+
+  void date_bad_row(int line, std::string_view date) {
+    error_ = date_fault(line, date);
+    bad_row(line);
+  }
+
+  // The faults held until the dates' form was known: the dates it does not
+  // read, the days the price files cannot hold, and the values of the rows
+  // whose dates it reads. Only the rows whose days are good stay.
+  void check_held_rows() {
+    if (!options_.date_format && first_dated_line_ != 0) {
+      for (const UnreadDate& unread : unread_[chosen_]) date_bad_row(unread.line, unread.text);
+      bad_row_count_ += unread_count_[chosen_] - static_cast<int>(unread_[chosen_].size());
+    }
+    int shown = 0;
+    for (ValueFault& fault : value_faults_) {
+      if (day_of(fault.record) == no_day) continue;  // a bad row among the unread dates
+      if (check_date(fault.record)) error_ = std::move(fault.error);
+      bad_row(fault.record.line);
+      ++shown;
+    }
+    bad_row_count_ += value_faults_read_[chosen_] - shown;
+    for (std::deque<DatedRecord>& records : records_) {
+      std::erase_if(records, [&](const DatedRecord& record) {
+        if (day_of(record) == no_day) return true;  // a bad row among the unread dates
+        if (check_date(record)) return false;
+        bad_row(record.line);
+        return true;
+      });
+    }
+  }
+
+  int16_t day_of(const DatedRecord& record) const { return record.days[chosen_]; }
+
+  // false, with the fault in error_, for a day the price files cannot hold.
+  bool check_date(const DatedRecord& record) {
+    int16_t day = day_of(record);
+    if (day < first_file_day) {
+      error_ = header_.at(record.line, date_column) + day_to_iso(day) +
                " lies before 1980-01-01, the first day the price files hold; remove the row";
       return false;
     }
-    if (dated.day > options_.latest_day) {
-      error_ = header_.at(row.line, date_column) + day_to_iso(dated.day) + " lies after today (" +
+    if (day > options_.latest_day) {
+      error_ = header_.at(record.line, date_column) + day_to_iso(day) + " lies after today (" +
                day_to_iso(options_.latest_day) +
                "): correct the date, or give --allow-future to import days to come";
       return false;
     }
-    dated.line = row.line;
-    int weekday = weekday_of_day(dated.day);
+    int weekday = weekday_of_day(day);
     if (weekday >= 5) {
-      error_ = header_.at(row.line, date_column) + day_to_iso(dated.day) + " is a " + weekday_names[weekday] +
+      error_ = header_.at(record.line, date_column) + day_to_iso(day) + " is a " + weekday_names[weekday] +
                "; the price file holds weekdays only: remove the row";
       return false;
     }
+    return true;
+  }
+
+  // The values of a row, whose date is checked once the file's date form is known.
+  bool read_row(const Row& row, DatedRecord& dated) {
     int64_t high = 0, low = 0, close = 0;
     if (!price(row, high_column, high) || !price(row, low_column, low) || !price(row, close_column, close)) {
       return false;
@@ -400,23 +489,17 @@ class Reader {
                units_text(high) + "; correct the row";
       return false;
     }
-    const std::string& text = row.values[volume_column];
+    std::string_view text = row.values[volume_column];
     std::optional<uint64_t> shares = parse_volume(text, options_.decimal_comma);
     if (!shares) {
       error_ = header_.at(row.line, volume_column) + quoted_text(text) +
                " is not a whole number of shares (digits, or with K, M or B: 12.5M)";
       return false;
     }
-    uint64_t volume = divided(*shares, options_.volume_divisor);
-    largest_volume_ = std::max(largest_volume_, *shares);
-    if (volume > max_stored_volume && overflow_line_ == 0) {
-      overflow_line_ = row.line;
-      overflow_volume_ = *shares;
-    }
-    dated.record.high = stored_price(high);
-    dated.record.low = stored_price(low);
-    dated.record.close = stored_price(close);
-    dated.record.volume = static_cast<uint32_t>(std::min<uint64_t>(volume, max_stored_volume));
+    dated.high = stored_price(high);
+    dated.low = stored_price(low);
+    dated.close = stored_price(close);
+    dated.set_shares(*shares);
     return true;
   }
 
@@ -441,36 +524,83 @@ class Reader {
     return true;
   }
 
-  bool sort_days(std::vector<DatedRecord>& records, CsvSecurity& security) {
-    std::stable_sort(records.begin(), records.end(),
-                     [](const DatedRecord& a, const DatedRecord& b) { return a.day < b.day; });
+  void add_security(const std::string& symbol, const std::string& written) {
+    csv_.securities.push_back(CsvSecurity{symbol, {}, {}, {}, written});
+    records_.emplace_back();
+  }
+
+  // The security's days in date order; each row that repeats a date is bad.
+  void sort_days(std::deque<DatedRecord>& records, CsvSecurity& security) {
+    auto earlier_day = [&](const DatedRecord& a, const DatedRecord& b) { return day_of(a) < day_of(b); };
+    if (!std::is_sorted(records.begin(), records.end(), earlier_day))
+      std::stable_sort(records.begin(), records.end(), earlier_day);
     for (size_t i = 1; i < records.size(); ++i) {
-      if (records[i].day != records[i - 1].day) continue;
+      if (day_of(records[i]) != day_of(records[i - 1])) continue;
       const DatedRecord& later = records[i].line > records[i - 1].line ? records[i] : records[i - 1];
       const DatedRecord& earlier = records[i].line > records[i - 1].line ? records[i - 1] : records[i];
-      error_ = header_.at(later.line, date_column) + day_to_iso(later.day) + " appears twice" +
+      error_ = header_.at(later.line, date_column) + day_to_iso(day_of(later)) + " appears twice" +
                (security.symbol.empty() ? "" : " for " + security.symbol) + " (also on line " +
                std::to_string(earlier.line) + "); remove one of the rows";
-      return false;
+      bad_row(later.line);
     }
     security.days.reserve(records.size());
     security.lines.reserve(records.size());
+    security.shares.reserve(records.size());
     for (const DatedRecord& record : records) {
-      security.days.push_back(PricedDay{record.day, record.record});
+      security.days.push_back(PricedDay{day_of(record), DayRecord{record.high, record.low, record.close}});
       security.lines.push_back(record.line);
+      security.shares.push_back(record.shares());
     }
-    return true;
+  }
+
+  // The fault of a row, in error_, joins the bad rows. Only the first
+  // bad_rows_shown in line order are kept, so a file of bad rows is read in
+  // little memory.
+  void bad_row(int line) {
+    ++bad_row_count_;
+    faults_.push_back({line, std::move(error_)});
+    error_.clear();
+    if (faults_.size() >= 4 * bad_rows_shown) keep_first_faults();
+  }
+
+  void keep_first_faults() {
+    std::stable_sort(faults_.begin(), faults_.end(),
+                     [](const RowFault& a, const RowFault& b) { return a.line < b.line; });
+    if (faults_.size() > bad_rows_shown) faults_.resize(bad_rows_shown);
+  }
+
+  bool fail_with_bad_rows() {
+    keep_first_faults();
+    csv_.bad_row_count = bad_row_count_;
+    for (RowFault& fault : faults_) csv_.bad_rows.push_back(std::move(fault.text));
+    error_ = csv_.bad_rows.front();
+    return false;
   }
 
   const CsvOptions& options_;
   PriceCsv& csv_;
   std::string& error_;
   Header header_;
-  std::vector<Row> rows_;
   std::vector<std::string> fields_;  // of the line being read
-  int overflow_line_ = 0;
-  uint64_t overflow_volume_ = 0;
-  uint64_t largest_volume_ = 0;
+  DateDetector detector_;            // from the first date with a form, unless the options name one
+  int first_dated_line_ = 0;         // the line of the first date with a form
+  size_t chosen_ = 0;                // of the detector's candidates, the form of the dates
+  size_t kept_rows_ = 0;             // rows with values
+  // Of each security, in the order of the file; a deque grows in small
+  // blocks, without the spare room of a doubled vector.
+  std::vector<std::deque<DatedRecord>> records_;
+  // Of each of the detector's candidates: the first dates it does not read,
+  // how many it does not read, and how many rows with bad values it reads.
+  std::array<std::vector<UnreadDate>, most_shaped_formats> unread_;
+  std::array<int, most_shaped_formats> unread_count_{};
+  std::array<int, most_shaped_formats> value_faults_read_{};
+  std::vector<ValueFault> value_faults_;  // the first rows with bad values
+  struct RowFault {
+    int line;
+    std::string text;
+  };
+  std::vector<RowFault> faults_;
+  int bad_row_count_ = 0;
 };
 
 }  // namespace

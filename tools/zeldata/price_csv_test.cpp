@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "engine/trading_days.h"
 #include "tools/zeldata/iso_date.h"
 
 namespace {
@@ -37,26 +39,23 @@ TEST(PriceCsv, TakesTheNamedColumnsInAnyOrderAndCase) {
   EXPECT_EQ(days[0].record.close.whole, 12);
   EXPECT_EQ(days[0].record.close.fraction, 5625);
   EXPECT_EQ(days[0].record.high.fraction, 1);
-  EXPECT_EQ(days[0].record.volume, 1500u);
+  EXPECT_EQ(csv.securities[0].shares[0], 1500u);
   EXPECT_EQ(days[1].day, day_of("2024-03-06"));
   EXPECT_EQ(days[1].record.low.whole, 12);  // 11.99995 rounds to ten-thousandths
   EXPECT_EQ(days[1].record.low.fraction, 0);
-  EXPECT_EQ(days[1].record.volume, 2000u);
+  EXPECT_EQ(csv.securities[0].shares[1], 2000u);
   EXPECT_FALSE(csv.symbol_column);
 }
 
-TEST(PriceCsv, DividesVolumesRounded) {
+TEST(PriceCsv, ReadsVolumesInSharesBeyondTheField) {
   PriceCsv csv;
   std::string error;
-  CsvOptions options;
-  options.volume_divisor = 100;
   ASSERT_TRUE(
       read("Date,High,Low,Close,Volume\n2024-03-04,2,1,1.5,123456789\n"
-           "2024-03-05,2,1,1.5,150.0\n",
-           csv, error, options))
+           "2024-03-05,2,1,1.5,1.5B\n",
+           csv, error))
       << error;
-  EXPECT_EQ(csv.securities[0].days[0].record.volume, 1234568u);
-  EXPECT_EQ(csv.securities[0].days[1].record.volume, 2u);
+  EXPECT_EQ(csv.securities[0].shares, (std::vector<uint64_t>{123456789u, 1500000000u}));
 }
 
 TEST(PriceCsv, FindsTheDateFormOrAsksWhenTheDatesReadBothWays) {
@@ -112,13 +111,13 @@ TEST(PriceCsv, SortsNewestFirstRowsAndSkipsRowsWithoutValues) {
   const std::vector<PricedDay>& days = csv.securities[0].days;
   ASSERT_EQ(days.size(), 3u);
   EXPECT_EQ(days[0].day, day_of("2024-03-11"));
-  EXPECT_EQ(days[0].record.volume, 1200000u);
+  EXPECT_EQ(csv.securities[0].shares[0], 1200000u);
   EXPECT_EQ(days[1].record.close.whole, 1234);
   EXPECT_EQ(days[1].record.close.fraction, 5000);
   EXPECT_EQ(days[1].record.high.whole, 1300);
-  EXPECT_EQ(days[1].record.volume, 2500u);
+  EXPECT_EQ(csv.securities[0].shares[1], 2500u);
   EXPECT_EQ(days[2].day, day_of("2024-03-15"));
-  EXPECT_EQ(days[2].record.volume, 1200u);
+  EXPECT_EQ(csv.securities[0].shares[2], 1200u);
   EXPECT_EQ(csv.skipped_rows, 2);
   EXPECT_EQ(csv.skipped_lines, (std::vector<int>{3, 5}));
 }
@@ -135,7 +134,7 @@ TEST(PriceCsv, ReadsSemicolonsAndDecimalCommas) {
   EXPECT_EQ(record.high.whole, 1234);
   EXPECT_EQ(record.high.fraction, 5000);
   EXPECT_EQ(record.close.fraction, 2500);
-  EXPECT_EQ(record.volume, 3000u);
+  EXPECT_EQ(csv.securities[0].shares[0], 3000u);
 }
 
 TEST(PriceCsv, AFileOfManySymbolsGivesEachItsOwnHistory) {
@@ -199,12 +198,6 @@ TEST(PriceCsv, EveryErrorNamesItsLineAndColumnAndTheMend) {
        "line 3, column Date: 2024-03-09 is a Saturday; the price file holds weekdays only: remove the row"},
       {header + good + "2024-03-05,2,1,1.5,100\n2024-03-04,2,1,1.5,100\n",
        "line 4, column Date: 2024-03-04 appears twice (also on line 2); remove one of the rows"},
-      {header + good + "2024-03-05,2,1,1.5,16777216\n",
-       "line 3, column Volume: volume 16777216 does not fit the 24-bit field (at most 16777215) after "
-       "dividing by 1; try --volume-divisor 10"},
-      {header + "2024-03-04,2,1,1.5,999999999\n2024-03-05,2,1,1.5,20000000\n",
-       "line 2, column Volume: volume 999999999 does not fit the 24-bit field (at most 16777215) after "
-       "dividing by 1; try --volume-divisor 100"},
       {header + "March 4 2024,2,1,1.5,100\n",
        "line 2, column Date: \"March 4 2024\" is not a date of the forms YYYY-MM-DD, MM/DD/YYYY, "
        "DD/MM/YYYY, DD.MM.YYYY, YYYYMMDD; save the dates in one of them"},
@@ -225,8 +218,11 @@ TEST(PriceCsv, EveryErrorNamesItsLineAndColumnAndTheMend) {
        "line 2, columns Low and High: low 2.0000 is above high 1.0000; correct the row"},
       {header + "2024-03-04,8224.5,1,1.5,100\n", "line 2, column High: a high of 8224.5000 cannot be stored"},
       {header + "2024-03-04,2,1,1.5,1.5\n", "line 2, column Volume: \"1.5\" is not a whole number of shares"},
-      {"Symbol,Date,High,Low,Close,Volume\nBRK.B," + good,
-       "line 2, column Symbol: ticker \"BRK.B\" is not allowed: a ticker is 1 to 8 letters"},
+      {"Symbol,Date,High,Low,Close,Volume\nBRK/B," + good,
+       "line 2, column Symbol: ticker \"BRK/B\" is not allowed: a ticker is 1 to 8 letters"},
+      {"Symbol,Date,High,Low,Close,Volume\nBERKSHIRE.B," + good,
+       "line 2, column Symbol: \"BERKSHIRE.B\" is stored as BERKSHIRE-B: ticker \"BERKSHIRE-B\" has 11 "
+       "characters"},
       {"Date,High,Low,Close,Vol.\n" + good + "2024-03-05,2,1,1.5,x\n",
        "line 3, column Vol.: \"x\" is not a whole number of shares"},
       // A cell is quoted with its control characters in hex, and at most 80
@@ -248,6 +244,161 @@ TEST(PriceCsv, EveryErrorNamesItsLineAndColumnAndTheMend) {
   }
 }
 
+// The rows are read as they come and checked once the whole file is read:
+// each bad row is reported in line order, whether its fault is found as it
+// is read (its fields, its ticker, its values) or once the dates' form is
+// known (its date, a date twice). A row's date is checked before its
+// values; dates that read two ways are a fault of the file.
+TEST(PriceCsv, OfAFileWithSeveralFaultsEachBadRowIsReportedInLineOrder) {
+  const std::string header = "Symbol,Date,High,Low,Close,Volume\n";
+  struct Case {
+    std::string rows;
+    std::vector<std::string> bad_rows;  // empty for a fault of the file, in `error`
+    std::string error = "";
+    std::optional<DateFormat> format = std::nullopt;
+  };
+  const Case cases[] = {
+      {"IBM,2024-03-04,abc,1,1.5,100\nAA,2024-03-04,2,1,1.5,100\nAA,2024-03-05,2,1\n",
+       {"line 2, column High: \"abc\" is not a price", "line 4: 4 fields where the header's columns need 6"}},
+      {"IBM,2024-03-04,abc,1,1.5,100\nAA,2024-03-04,2,1,1.5,100\nAA,2024-03-05,2,1,1.5,100\nBRK.B,"
+       "2024-03-05,2,1,1.5,100\n",
+       {"line 2, column High: \"abc\" is not a price"}},
+      {"AA,2024-03-04,2,1,1.5,100\nAA,2024-03-09,2,1,1.5,100\nIBM,2024-03-04,abc,1,1.5,100\n",
+       {"line 3, column Date: 2024-03-09 is a Saturday", "line 4, column High: \"abc\""}},
+      {"AA,2024-03-04,2,1,1.5,100\nIBM,2024-03-04,abc,1,1.5,100\nAA,2024-03-09,2,1,1.5,100\n",
+       {"line 3, column High: \"abc\" is not a price", "line 4, column Date: 2024-03-09 is a Saturday"}},
+      {"AA,2024-03-04,2,1,1.5,100\nIBM,2024-03-05,2,1,1.5,100\nKO,2024-03-05,2,1,1.5,100\n"
+       "KO,1979-12-31,2,1,1.5,100\nIBM,2024-03-10,2,1,1.5,100\n",
+       {"line 5, column Date: 1979-12-31 lies before 1980-01-01", "line 6, column Date: 2024-03-10 is a Sunday"}},
+      {"AA,2024-03-04,2,1,1.5,100\nIBM,2024-03-09,abc,1,1.5,100\n",
+       {"line 3, column Date: 2024-03-09 is a Saturday"}},
+      {"AA,2024-03-04,2,1,1.5,100\nAA,2024-03-04,2,1,1.5,100\nIBM,2024-03-05,2,1,1.5,x\n",
+       {"line 3, column Date: 2024-03-04 appears twice for AA (also on line 2)",
+        "line 4, column Volume: \"x\" is not a whole number"}},
+      {"AA,2024-03-04,2,1,1.5,100\nIBM,2024-03-05,2,1,1.5,100\nIBM,2024-03-04,2,1,1.5,100\n"
+       "AA,2024-03-04,2,1,1.5,100\n",
+       {"line 5, column Date: 2024-03-04 appears twice for AA (also on line 2)"}},
+      {"AA,03/04/2024,2,1,1.5,100\nAA,03/05/2024,abc,1,1.5,100\n",
+       {},
+       "line 2, column Date: the dates read both as MM/DD/YYYY and as DD/MM/YYYY"},
+      {"AA,03/04/2024,2,1,1.5,100\nIBM,04/13/2024,2,1,1.5,100\nAA,13/05/2024,2,1,1.5,100\n",
+       {"line 3, column Date: 2024-04-13 is a Saturday",
+        "line 4, column Date: \"13/05/2024\" does not read as MM/DD/YYYY, the form of the dates before it"}},
+      {"AA,03/04/2024,2,1,1.5,100\nIBM,13/04/2024,2,1,1.5,100\nAA,13/05/2024,2,1,1.5,100\n"
+       "AA,05/13/2024,2,1,1.5,100\n",
+       {"line 3, column Date: 2024-04-13 is a Saturday",
+        "line 5, column Date: \"05/13/2024\" does not read as DD/MM/YYYY"}},
+      // A row with a bad value whose date the file's form does not read.
+      {"AA,03/04/2024,2,1,1.5,100\nAA,04/15/2024,2,1,1.5,100\nIBM,15/04/2024,abc,1,1.5,100\n",
+       {"line 4, column Date: \"15/04/2024\" does not read as MM/DD/YYYY"}},
+      // The first date the form does not read, though no form reads it.
+      {"AA,02/30/2024,2,1,1.5,100\nAA,03/04/2024,2,1,1.5,100\nAA,03/15/2024,2,1,1.5,100\n",
+       {"line 2, column Date: \"02/30/2024\" is not a valid date MM/DD/YYYY from 1980-01-01"}},
+      {"AA,03/04/2024,2,1,1.5,100\nAA,2024-03-05,abc,1,1.5,100\n",
+       {"line 3, column Date: \"2024-03-05\" is not a date MM/DD/YYYY"},
+       "",
+       DateFormat::month_day_year},
+      {"AA,03/04/2024,2,1,1.5,100\nAA,03/05/2024,abc,1,1.5,100\nAA,2024-03-06,2,1,1.5,100\n",
+       {"line 3, column High: \"abc\"", "line 4, column Date: \"2024-03-06\" is not a date MM/DD/YYYY"},
+       "",
+       DateFormat::month_day_year},
+      {"AA,03/04/2024,2,1,1.5,100\nAA,03/05/2024,2,1,1.5,100\nAA,03/09/2024,abc,1,1.5,100\n",
+       {"line 4, column Date: 2024-03-09 is a Saturday"},
+       "",
+       DateFormat::month_day_year},
+  };
+  for (const Case& c : cases) {
+    PriceCsv csv;
+    std::string error;
+    CsvOptions options;
+    options.date_format = c.format;
+    EXPECT_FALSE(read(header + c.rows, csv, error, options)) << c.rows;
+    EXPECT_EQ(csv.bad_row_count, static_cast<int>(c.bad_rows.size())) << c.rows;
+    ASSERT_EQ(csv.bad_rows.size(), c.bad_rows.size()) << c.rows;
+    for (size_t i = 0; i < c.bad_rows.size(); ++i) {
+      EXPECT_EQ(csv.bad_rows[i].substr(0, c.bad_rows[i].size()), c.bad_rows[i]) << c.rows;
+    }
+    const std::string& first = c.bad_rows.empty() ? c.error : c.bad_rows.front();
+    EXPECT_EQ(error.substr(0, first.size()), first) << c.rows;
+  }
+}
+
+// Hundreds of bad rows of every kind, those whose faults wait for the
+// dates' form among them: all are counted, and the first bad_rows_shown in
+// line order are reported.
+TEST(PriceCsv, ManyBadRowsOfEveryKindAreCountedAndTheFirstShownInLineOrder) {
+  struct Kind {
+    std::string row;    // after the ticker
+    std::string fault;  // after "line N"; empty for a good row
+  };
+  const Kind kinds[] = {
+      {"03/04/2024,2,1,1.5,100", ""},
+      {"05/13/2024,2,1,1.5,100", ""},
+      {"03/05/2024,abc,1,1.5,100", ", column High: \"abc\" is not a price"},
+      {"09/14/2024,abc,1,1.5,100", ", column Date: 2024-09-14 is a Saturday"},
+      {"13/05/2024,abc,1,1.5,100", ", column Date: \"13/05/2024\" does not read as MM/DD/YYYY, the form"},
+      {"14/05/2024,2,1,1.5,100", ", column Date: \"14/05/2024\" does not read as MM/DD/YYYY, the form"},
+      {"soon,2,1,1.5,100", ", column Date: \"soon\" is not a date of the forms"},
+      {"03/04/2024,2", ": 3 fields where the header's columns need 6"},
+      {"01/02/1979,2,1,1.5,100", ", column Date: 1979-01-02 lies before 1980-01-01"},
+  };
+  constexpr size_t rows = 900;
+  std::string text = "Symbol,Date,High,Low,Close,Volume\n";
+  std::vector<std::string> expected;
+  int bad = 0;
+  for (size_t i = 0; i < rows; ++i) {
+    const Kind& kind = kinds[i % std::size(kinds)];
+    text += "S" + std::to_string(i) + "," + kind.row + "\n";
+    if (kind.fault.empty()) continue;
+    ++bad;
+    if (expected.size() < bad_rows_shown) expected.push_back("line " + std::to_string(i + 2) + kind.fault);
+  }
+  PriceCsv csv;
+  std::string error;
+  EXPECT_FALSE(read(text, csv, error));
+  EXPECT_EQ(csv.bad_row_count, bad);
+  ASSERT_EQ(csv.bad_rows.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(csv.bad_rows[i].substr(0, expected[i].size()), expected[i]);
+  }
+}
+
+// Many securities, their rows interleaved, newest first: each gets its own
+// days in order with their lines and volumes.
+TEST(PriceCsv, ABigFileOfManySymbolsKeepsEveryRowsValues) {
+  constexpr int symbols = 120, days = 400;
+  std::vector<int16_t> weekdays;
+  for (int16_t day = day_of("2022-01-03"); weekdays.size() < days; ++day) {
+    if (weekday_of_day(day) < 5) weekdays.push_back(day);
+  }
+  std::string text = "Date,Ticker,Open,High,Low,Close,Volume\n";
+  for (int d = days - 1; d >= 0; --d) {
+    for (int s = 0; s < symbols; ++s) {
+      text += day_to_iso(weekdays[static_cast<size_t>(d)]) + ",S" + std::to_string(s) + ",1," +
+              std::to_string(s + 2) + "." + std::to_string(d % 100) + ",1,1.5," +
+              std::to_string(uint64_t{5'000'000'000} * static_cast<uint64_t>(s) + static_cast<uint64_t>(d)) +
+              "\n";
+    }
+  }
+  PriceCsv csv;
+  std::string error;
+  ASSERT_TRUE(read(text, csv, error)) << error;
+  ASSERT_EQ(csv.securities.size(), size_t{symbols});
+  for (int s = 0; s < symbols; ++s) {
+    const CsvSecurity& security = csv.securities[static_cast<size_t>(s)];
+    ASSERT_EQ(security.symbol, "S" + std::to_string(s));
+    ASSERT_EQ(security.days.size(), size_t{days});
+    for (int d = 0; d < days; ++d) {
+      const size_t i = static_cast<size_t>(d);
+      ASSERT_EQ(security.days[i].day, weekdays[i]) << s << " " << d;
+      EXPECT_EQ(security.days[i].record.high.whole, s + 2);
+      EXPECT_EQ(security.days[i].record.high.fraction, d % 100 * (d % 100 < 10 ? 1000 : 100));
+      EXPECT_EQ(security.lines[i], 2 + (days - 1 - d) * symbols + s);
+      EXPECT_EQ(security.shares[i], uint64_t{5'000'000'000} * static_cast<uint64_t>(s) + static_cast<uint64_t>(d));
+    }
+  }
+}
+
 TEST(PriceCsv, AForcedDateFormatNamesItInErrors) {
   PriceCsv csv;
   std::string error;
@@ -257,6 +408,45 @@ TEST(PriceCsv, AForcedDateFormatNamesItInErrors) {
   EXPECT_EQ(error,
             "line 2, column Date: \"2024-03-04\" is not a date MM/DD/YYYY from 1980-01-01 to "
             "2069-09-16 (the form --date-format names)");
+}
+
+TEST(PriceCsv, EveryBadRowIsFoundInLineOrderWhateverFindsIt) {
+  PriceCsv csv;
+  std::string error;
+  EXPECT_FALSE(
+      read("Symbol,Date,High,Low,Close,Volume\n"
+           "IBM,2024-03-04,2,1,1.5,100\n"
+           "IBM,2024-03-04,2,1,1.5,100\n"
+           "A/B,2024-03-05,2,1,1.5,100\n"
+           "IBM,2024-03-09,2,1,1.5,100\n"
+           "IBM,2024-03-06,2,1\n"
+           "IBM,2024-03-07,2,1,1.5,12x\n"
+           "IBM,March 8,2,1,1.5,100\n"
+           "IBM,2024-03-11,2,1,1.5,100\n",
+           csv, error));
+  const std::vector<std::string> expected = {
+      "line 3, column Date: 2024-03-04 appears twice for IBM (also on line 2); remove one of the rows",
+      "line 4, column Symbol: ticker \"A/B\" is not allowed",
+      "line 5, column Date: 2024-03-09 is a Saturday",
+      "line 6: 4 fields where the header's columns need 6",
+      "line 7, column Volume: \"12x\" is not a whole number of shares",
+      "line 8, column Date: \"March 8\" is not a date of the forms",
+  };
+  EXPECT_EQ(csv.bad_row_count, 6);
+  ASSERT_EQ(csv.bad_rows.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(csv.bad_rows[i].substr(0, expected[i].size()), expected[i]);
+  }
+  EXPECT_EQ(error, csv.bad_rows.front());
+  // A first date of no form does not hide the form of the others.
+  EXPECT_FALSE(read("Date,High,Low,Close,Volume\nyesterday,2,1,1.5,100\n2024-03-05,2,1,1.5,100\n"
+                    "2024-13-06,2,1,1.5,100\n",
+                    csv, error));
+  ASSERT_EQ(csv.bad_rows.size(), 2u);
+  EXPECT_EQ(csv.bad_rows[1],
+            "line 4, column Date: \"2024-13-06\" does not read as YYYY-MM-DD, the form of the dates "
+            "before it (from 1980-01-01 to 2069-09-16); correct it, or give --date-format when the file mixes "
+            "forms");
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ int weekdays_between(int first_day, int last_day) {
   return weekday_index(last_day) - weekday_index(first_day) + 1;
 }
 
-std::vector<uint8_t> file_image(const PriceFileContents& contents) {
+}  // namespace
+
+std::vector<uint8_t> price_file_image(const PriceFileContents& contents) {
   int records = weekdays_between(contents.first_day, contents.last_day);
   int blocks = 1 + (records + day_records_per_block - 1) / day_records_per_block;
   std::vector<uint8_t> image(static_cast<size_t>(blocks) * block_size, 0);
@@ -28,6 +30,8 @@ std::vector<uint8_t> file_image(const PriceFileContents& contents) {
   }
   return image;
 }
+
+namespace {
 
 PriceFileRead has_header_block(const std::string& path, const std::vector<uint8_t>& bytes,
                                std::string& error) {
@@ -101,12 +105,12 @@ PriceFileRead read_price_header(const std::string& path, PriceHeader& header, st
 }
 
 bool write_price_file(const std::string& path, const PriceFileContents& contents, std::string& error) {
-  return replace_host_file(path, file_image(contents), 0644, error);
+  return replace_host_file(path, price_file_image(contents), 0644, error);
 }
 
-bool add_price_file(FileBatch& batch, HostFileLock&& lock, const std::string& path,
-                    const PriceFileContents& contents, std::string& error) {
-  return batch.add(std::move(lock), path, file_image(contents), 0644, error);
+NewFile create_price_file(const std::string& path, const PriceFileContents& contents,
+                          std::string& error) {
+  return create_host_file(path, price_file_image(contents), 0644, error);
 }
 
 std::array<uint8_t, block_size> price_header_block(const char* symbol, const PriceHeader& header,
@@ -130,7 +134,7 @@ bool write_price_history(const char* file_name, const char* symbol, const PriceH
     return false;
   }
   // A new file is written in place: there is no old file to keep.
-  switch (write_new_host_file(*path, file_image(contents), 0644, error)) {
+  switch (write_new_host_file(*path, price_file_image(contents), 0644, error)) {
     case NewFile::written: return true;
     case NewFile::failed: return false;
     case NewFile::exists: return write_price_file(*path, contents, error);

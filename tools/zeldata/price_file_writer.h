@@ -40,24 +40,25 @@ enum class PriceFileRead { read, missing, damaged };
 // short file read as zero and set `short_file`. `damaged` (with the reason
 // in `error`) for a header that cannot be read or whose first day lies
 // after its last day.
-PriceFileRead read_price_file(const std::string& path, PriceFileContents& contents, bool& short_file,
+[[nodiscard]] PriceFileRead read_price_file(const std::string& path, PriceFileContents& contents, bool& short_file,
                               std::string& error);
 // The same for the bytes of the file at `path` (named in messages), read
 // already (under a lock that the caller holds).
-PriceFileRead parse_price_file(const std::vector<uint8_t>& bytes, const std::string& path,
+[[nodiscard]] PriceFileRead parse_price_file(const std::vector<uint8_t>& bytes, const std::string& path,
                                PriceFileContents& contents, bool& short_file, std::string& error);
 
 // Reads only the header; `damaged` when block 1 cannot be read whole.
-PriceFileRead read_price_header(const std::string& path, PriceHeader& header, std::string& error);
+[[nodiscard]] PriceFileRead read_price_header(const std::string& path, PriceHeader& header, std::string& error);
+
+// The bytes of the file the contents make.
+std::vector<uint8_t> price_file_image(const PriceFileContents& contents);
 
 // false, with a message in `error`, when the file could not be written.
-bool write_price_file(const std::string& path, const PriceFileContents& contents, std::string& error);
-
-// The same for a file of a batch (FileBatch): put in place with the
-// others of the batch, over the file `lock` holds, or where none was only
-// while none is.
-bool add_price_file(FileBatch& batch, HostFileLock&& lock, const std::string& path,
-                    const PriceFileContents& contents, std::string& error);
+[[nodiscard]] bool write_price_file(const std::string& path, const PriceFileContents& contents, std::string& error);
+// A file that does not exist yet, put in place whole (create_host_file):
+// `exists` when a file of that name appeared meanwhile.
+[[nodiscard]] NewFile create_price_file(const std::string& path, const PriceFileContents& contents,
+                          std::string& error);
 
 // A new header block: symbol, name, type and market (texts, `type` and
 // `market` may be empty) and the days of `header`.
@@ -67,6 +68,6 @@ std::array<uint8_t, block_size> price_header_block(const char* symbol, const Pri
 // A whole new file from its header's fields and its days; `file_name` is
 // its DOS name. A file of that name that does not exist yet is written in
 // place (the demo market's thousands of files), an existing one replaced.
-bool write_price_history(const char* file_name, const char* symbol, const PriceHeader& header,
+[[nodiscard]] bool write_price_history(const char* file_name, const char* symbol, const PriceHeader& header,
                          const char* type, const char* market, const std::vector<PricedDay>& days,
                          std::string& error);

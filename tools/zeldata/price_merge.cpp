@@ -1,6 +1,7 @@
 #include "tools/zeldata/price_merge.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/trading_days.h"
 
@@ -15,6 +16,7 @@ bool same_record(const DayRecord& a, const DayRecord& b) {
 
 void merge_days(PriceFileContents& old, const std::vector<PricedDay>& days, bool replace,
                 MergeCounts& counts) {
+  assert(!days.empty());
   counts = MergeCounts{};
   std::vector<PricedDay> merged;
   merged.reserve(old.days.size() + days.size());
@@ -45,6 +47,7 @@ void merge_days(PriceFileContents& old, const std::vector<PricedDay>& days, bool
 
 std::optional<EmptyStretch> far_gap(const std::vector<PricedDay>& days,
                                     const std::optional<HeldSpan>& held) {
+  assert(!days.empty());
   // The days as ascending stretches: each day of the import outside the
   // held span alone, the held span whole.
   struct Stretch {

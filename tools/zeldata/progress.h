@@ -13,7 +13,9 @@ class Progress {
   using Clock = std::chrono::steady_clock;
 
   // `shown`: standard error is a terminal. `start`: when the work began.
-  Progress(std::ostream& err, bool shown, Clock::time_point start = Clock::now());
+  // `doing` starts the line.
+  Progress(std::ostream& err, bool shown, Clock::time_point start = Clock::now(),
+           std::string doing = "importing");
   ~Progress();
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
@@ -27,6 +29,7 @@ class Progress {
   std::ostream& err_;
   bool shown_;
   Clock::time_point start_;
+  std::string doing_;
   Clock::time_point drawn_{};
   size_t width_ = 0;  // characters of the line on the screen
 };

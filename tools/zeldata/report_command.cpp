@@ -1,7 +1,9 @@
 // report: the lists of one of the report program's reports, from the same
 // pass, as CSV or in columns.
+#include <algorithm>
 #include <string>
 
+#include "engine/data_range.h"
 #include "engine/security.h"
 #include "exprpt/exprpt.h"
 #include "lib/shown_text.h"
@@ -11,6 +13,7 @@
 #include "tools/zeldata/iso_date.h"
 #include "tools/zeldata/list_access.h"
 #include "tools/zeldata/report_export.h"
+#include "tools/zeldata/security_date.h"
 
 namespace {
 
@@ -21,16 +24,12 @@ int run_report(const Arguments& arguments, std::ostream& out, std::ostream& err)
         << " is no report; NAME is expert, long, actions, weighted, review or master\n";
     return exit_usage;
   }
-  auto date = arguments.options.find("date");
   int16_t day = 0;
-  if (date == arguments.options.end() || !iso_to_day(date->second, day)) {
-    err << "zeldata report: --date YYYY-MM-DD is required\n";
-    return exit_usage;
-  }
+  if (!read_date_option("report", arguments, day, err)) return exit_usage;
   uint8_t block[512];
   if (read_parameters_block(block) <= 0) {
-    err << "zeldata report: no installation here: SYSPARMS.IDX is not in the current folder "
-           "(sysutil's first-time set-up writes it)\n";
+    err << "zeldata report: no installation here: SYSPARMS.IDX is not in the current folder; "
+           "run this in the folder of an installation (zel init DIR makes one)\n";
     return exit_failed;
   }
   std::string error;
@@ -48,12 +47,25 @@ int run_report(const Arguments& arguments, std::ostream& out, std::ostream& err)
     return exit_failed;
   }
   close_security_list();
+  // Without --date, as zel: the latest last day of the active securities,
+  // never after today.
+  if (day == 0) {
+    DataRange range = read_data_range();
+    if (range.securities == 0) {
+      err << "zeldata report: no active security of " << arguments.positional[1]
+          << " has a price file\n";
+      return exit_failed;
+    }
+    day = std::min(range.last_day, today_day());
+  }
   // As the report program starts: its values, then the installation's
   // parameters (the holiday reminder, when due, on standard error); the
   // data path is the folder given.
   set_report_values(day);
   load_system_parameters();
-  use_data_folder(arguments.positional[1], error);
+  // The folder was taken above; this only points the data path, which the
+  // parameters just loaded replaced, back at it.
+  (void)use_data_folder(arguments.positional[1], error);
   const ReportTable table = export_report(*report);
   if (arguments.flags.count("csv")) {
     write_csv(table, out);
@@ -68,10 +80,12 @@ int run_report(const Arguments& arguments, std::ostream& out, std::ostream& err)
 
 const Command report_command{
     "report",
-    "report NAME DIR --date YYYY-MM-DD [--csv]",
+    "report NAME DIR [--date YYYY-MM-DD] [--csv]",
     "Runs the pass of one of the report program's reports over the security\n"
-    "list of DIR for the analysis date, as the report program does (the same\n"
-    "code), with the parameters and holidays of the installation, SYSPARMS.IDX\n"
+    "list of DIR for the analysis date (--date, else as zel: the latest last\n"
+    "day of the active securities, never after today), as the report program\n"
+    "does (the same code), with the parameters and holidays of the\n"
+    "installation, SYSPARMS.IDX\n"
     "in the current folder, and writes its lists in the order and with the\n"
     "members of the printed report: one row per entry with its list, its rank,\n"
     "the ticker, every value the printed report shows and, at full precision,\n"

@@ -161,7 +161,7 @@ void add_history_columns(ReportTable& table) {
       int16_t first_day = 0, last_used_day = 0;
       char name[price_name_size] = "";
       WindowFacts facts;
-      if (load_price_history(ticker.c_str(), first_day, last_used_day, name) == 0)
+      if (load_price_history(ticker.c_str(), first_day, last_used_day, name) == price_history_loaded)
         facts = window_facts(price_window);
       found = loaded.emplace(ticker, facts).first;
     }

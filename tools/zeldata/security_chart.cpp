@@ -1,6 +1,5 @@
 #include "tools/zeldata/security_chart.h"
 
-#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -10,7 +9,6 @@
 
 #include "lib/dates.h"
 #include "lib/truncate.h"
-#include "platform/host_fonts.h"
 #include "tools/zeldata/iso_date.h"
 #include "tools/zeldata/rule_meanings.h"
 
@@ -30,51 +28,16 @@ constexpr double edge_room = 6;
 constexpr double title_size = 15, label_size = 11;
 constexpr double mark_gap = 4, mark_height = 10, mark_half_width = 5;
 
-constexpr ChartColour white{1, 1, 1};
-constexpr ChartColour text_colour{0.15, 0.15, 0.15};
-constexpr ChartColour frame_colour{0.70, 0.70, 0.70};
-constexpr ChartColour grid_colour{0.91, 0.91, 0.91};
 constexpr ChartColour bar_colour{0.62, 0.62, 0.62};
 constexpr ChartColour fast_colour{0.90, 0.62, 0.0};
 constexpr ChartColour medium_colour{0.0, 0.62, 0.45};
 constexpr ChartColour slow_colour{0.80, 0.47, 0.65};
 constexpr ChartColour volume_colour{0.62, 0.72, 0.85};
 constexpr ChartColour volume_average_colour{0.84, 0.37, 0.0};
-constexpr ChartColour rsi_colour{0.34, 0.71, 0.91};
-constexpr ChartColour money_flow_colour{0.55, 0.32, 0.04};
 
 bool shown(const ChartDay& day) { return day.close > 0; }
 
 int er(float rating) { return truncate_to_int16((rating + 0.005) * 100); }
-
-void set_colour(cairo_t* cr, const ChartColour& c) {
-  cairo_set_source_rgb(cr, c.red, c.green, c.blue);
-}
-
-enum class Align { left, centre, right };
-
-// Text with its baseline at y; the x of its end.
-double text_at(cairo_t* cr, double x, double y, const std::string& text, double size, Align align,
-               const ChartColour& colour = text_colour) {
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t extents;
-  cairo_text_extents(cr, text.c_str(), &extents);
-  if (align == Align::centre) x -= extents.x_advance / 2;
-  if (align == Align::right) x -= extents.x_advance;
-  set_colour(cr, colour);
-  cairo_move_to(cr, x, y);
-  cairo_show_text(cr, text.c_str());
-  return x + extents.x_advance;
-}
-
-void line(cairo_t* cr, double x0, double y0, double x1, double y1, const ChartColour& colour,
-          double width) {
-  set_colour(cr, colour);
-  cairo_set_line_width(cr, width);
-  cairo_move_to(cr, x0, y0);
-  cairo_line_to(cr, x1, y1);
-  cairo_stroke(cr);
-}
 
 // A triangle pointing up (its tip at `tip`, the base below) or down.
 void triangle(cairo_t* cr, double x, double tip, bool up, const ChartColour& colour) {
@@ -87,16 +50,17 @@ void triangle(cairo_t* cr, double x, double tip, bool up, const ChartColour& col
   cairo_fill(cr);
 }
 
-// A series through the shown days; a day not shown breaks it.
+// A series through the shown days from day offset `from` on; a day not
+// shown breaks it.
 template <typename ValueOf>
 void series_line(cairo_t* cr, const ChartData& chart, const ChartLayout& layout, ValueOf value_of,
                  double (ChartLayout::*y_of)(double) const, const ChartColour& colour,
-                 double width) {
+                 double width, int from = 0) {
   set_colour(cr, colour);
   cairo_set_line_width(cr, width);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   bool drawing = false;
-  for (int d = 0; d < series_days; ++d) {
+  for (int d = from; d < series_days; ++d) {
     const ChartDay& day = chart.days[static_cast<size_t>(d)];
     if (!shown(day)) {
       drawing = false;
@@ -313,10 +277,10 @@ void oscillator_panel(cairo_t* cr, const ChartData& chart, const ChartLayout& la
   cairo_set_dash(cr, nullptr, 0, 0);
   series_line(
       cr, chart, layout, [](const ChartDay& day) { return day.money_flow_index; },
-      &ChartLayout::oscillator_y, money_flow_colour, 1.5);
+      &ChartLayout::oscillator_y, money_flow_colour, 1.5, chart.money_flow_from);
   series_line(
       cr, chart, layout, [](const ChartDay& day) { return day.rsi; }, &ChartLayout::oscillator_y,
-      rsi_colour, 1.5);
+      rsi_colour, 1.5, chart.rsi_from);
   legend(cr, oscillator_panel_top,
          {{"RSI", rsi_colour, Sample::line},
           {"money flow index", money_flow_colour, Sample::line},
@@ -418,11 +382,6 @@ std::string mark_titles(const std::vector<Mark>& marks) {
   return svg + "</g>\n";
 }
 
-cairo_status_t append_to(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
 }  // namespace
 
 double ChartLayout::day_x(int day_offset) const {
@@ -477,40 +436,11 @@ ChartLayout chart_layout(const ChartData& chart) {
 
 bool draw_chart(const ChartData& chart, ChartFormat format, std::string& picture,
                 std::string& error) {
-  cairo_font_face_t* face = host_font_face(sans_family, error);
-  if (!face) return false;
-  picture.clear();
-  cairo_surface_t* surface = nullptr;
-  if (format == ChartFormat::svg) {
-    surface = cairo_svg_surface_create_for_stream(append_to, &picture, chart_width, chart_height);
-    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
-  } else {
-    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, chart_width, chart_height);
-  }
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_font_face(cr, face);
   std::vector<Mark> marks;
-  draw(cr, chart, marks);
-  cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  cairo_font_face_destroy(face);
-  if (format == ChartFormat::svg) cairo_surface_finish(surface);
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
-  if (status == CAIRO_STATUS_SUCCESS && format == ChartFormat::png) {
-    status = cairo_surface_write_to_png_stream(surface, append_to, &picture);
-  }
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    error = std::string("cairo failed: ") + cairo_status_to_string(status);
+  if (!draw_picture(
+          format, chart_width, chart_height, [&](cairo_t* cr) { draw(cr, chart, marks); }, picture,
+          error))
     return false;
-  }
-  if (format == ChartFormat::svg) {
-    size_t end = picture.rfind("</svg>");
-    if (end == std::string::npos) {
-      error = "cairo wrote no SVG document";
-      return false;
-    }
-    picture.insert(end, mark_titles(marks));
-  }
+  if (format == ChartFormat::svg) picture.insert(picture.rfind("</svg>"), mark_titles(marks));
   return true;
 }

@@ -8,7 +8,8 @@
 //     for a rise, a red one over the bar where a rule spoke for a fall);
 //   - the volume panel: a bar for every day and the volume average;
 //   - the oscillator panel: the RSI and the money flow index on 0 to 100,
-//     with the 30 and 70 lines;
+//     each from the first day it has its history (chart_data.h), with the
+//     30 and 70 lines;
 //   - the dates: a line and a label at the first trading day of each month.
 // Each panel has a legend in its top left corner. Days without a positive
 // close (before the history starts) show nothing. In the SVG each mark
@@ -18,19 +19,17 @@
 
 #include <string>
 
+#include "tools/zeldata/chart_canvas.h"
 #include "tools/zeldata/chart_data.h"
-
-enum class ChartFormat { svg, png };
 
 constexpr int chart_width = 1200;
 constexpr int chart_height = 800;
 
-struct ChartColour {
-  double red, green, blue;
-};
 constexpr ChartColour close_colour{0.0, 0.30, 0.70};
 constexpr ChartColour up_mark_colour{0.10, 0.60, 0.31};
 constexpr ChartColour down_mark_colour{0.84, 0.19, 0.15};
+constexpr ChartColour rsi_colour{0.34, 0.71, 0.91};
+constexpr ChartColour money_flow_colour{0.55, 0.32, 0.04};
 
 // Where the chart puts things, in pixels from the top left corner.
 struct ChartLayout {
@@ -51,5 +50,5 @@ ChartLayout chart_layout(const ChartData& chart);
 
 // The picture's file: an SVG document or PNG bytes. false, with `error`,
 // when the label font is missing or cairo failed.
-bool draw_chart(const ChartData& chart, ChartFormat format, std::string& picture,
-                std::string& error);
+[[nodiscard]] bool draw_chart(const ChartData& chart, ChartFormat format, std::string& picture,
+                              std::string& error);

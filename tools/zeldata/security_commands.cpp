@@ -16,6 +16,7 @@
 #include "tools/zeldata/price_file_owners.h"
 #include "tools/zeldata/reserved_files.h"
 #include "tools/zeldata/security_fields.h"
+#include "tools/zeldata/volume_scales_file.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ bool need_security_list(const Arguments& arguments, const char* command, std::os
 
 int run_add(const Arguments& arguments, std::ostream&, std::ostream& err) {
   if (!need_security_list(arguments, "add", err)) return exit_failed;
-  const std::string& symbol = arguments.positional[1];
+  const std::string symbol = stored_ticker(arguments.positional[1]);
   SecurityFields fields;
   fields.name = arguments.positional[2];
   fields.type = option_or(arguments, "type", fields.type);
@@ -63,8 +64,8 @@ int run_add(const Arguments& arguments, std::ostream&, std::ostream& err) {
   fields.status = option_or(arguments, "status", fields.status);
   fields.first_date = option_or(arguments, "first-date", "");
   SecurityRecord record;
-  std::string error;
-  if (!make_security_record(symbol, fields, record, error)) {
+  std::string error = given_ticker_problem(arguments.positional[1]);
+  if (!error.empty() || !make_security_record(symbol, fields, record, error)) {
     err << "zeldata add: " << error << "; nothing stored\n";
     return exit_failed;
   }
@@ -93,12 +94,14 @@ int run_add(const Arguments& arguments, std::ostream&, std::ostream& err) {
     return exit_failed;
   }
   err << (replaced == 1 ? "replaced " : "added ") << symbol << "\n";
+  std::string note = stored_ticker_note(arguments.positional[1]);
+  if (!note.empty()) err << "note: " << note << "\n";
   return exit_done;
 }
 
 int run_remove(const Arguments& arguments, std::ostream&, std::ostream& err) {
   if (!need_security_list(arguments, "remove", err)) return exit_failed;
-  const std::string& symbol = arguments.positional[1];
+  const std::string symbol = stored_ticker(arguments.positional[1]);
   char file_name[price_file_name_size] = "";
   bool named = price_file_name(data_file("").c_str(), symbol.c_str(), file_name);
   bool prices = arguments.flags.count("prices") != 0;
@@ -125,6 +128,12 @@ int run_remove(const Arguments& arguments, std::ostream&, std::ostream& err) {
     return exit_failed;
   }
   bool file_deleted = prices && named && dos_delete(file_name) == 0;
+  // The file first: a scale kept without its file is never read.
+  if (prices && named && !drop_volume_scale(symbol, error)) {
+    err << "zeldata remove: " << (file_deleted ? "deleted " + shown_path(file_name) + ", but " : "")
+        << "its volume scale stays in " << volume_scales_name << ": " << error << "\n";
+    return exit_failed;
+  }
   if (removed == 0 && !file_deleted) {
     err << "zeldata remove: " << shown_text(symbol) << " is not in the security list of "
         << arguments.positional[0] << (prices ? " and has no price file" : "") << "\n";
@@ -205,8 +214,9 @@ const Command add_command{
     "Stores the security SYMBOL in the security list of DIR, replacing the record\n"
     "of the same symbol. Each text must fit its field: symbol 1 to 8 characters\n"
     "(the price file's name: letters, digits and ! # $ % & ' ( ) - @ ^ _ ` { } ~;\n"
-    "not SECLIST, REBUILD or OLDLIST in any case, whose .DAT files are the\n"
-    "system's own),\n"
+    "a dot is stored as a dash, BRK.B as BRK-B, and either form names it in every\n"
+    "command; not SECLIST, REBUILD or OLDLIST in any case, whose .DAT files are\n"
+    "the system's own),\n"
     "name 35, type 1 (the rating reports take S and P; default S), market 2,\n"
     "group 2 (DJ and SP have lists of their own), op 1, status 1 (A is active,\n"
     "the default), first date MM/DD/YY (the master list prints it as stored).\n"
@@ -218,9 +228,9 @@ const Command remove_command{
     "remove", "remove DIR SYMBOL [--prices]",
     "Deletes the security SYMBOL from the security list of DIR; its price file\n"
     "stays unless --prices is given.\n"
-    "--prices  also delete the price file (alone, when SYMBOL is not listed);\n"
-    "          refused for a ticker whose price file would be a file of the\n"
-    "          system's own (SECLIST: its record is taken out without it)\n",
+    "--prices  also delete the price file (alone, when SYMBOL is not listed) and\n"
+    "          its volume scale; refused for a ticker whose price file would be a\n"
+    "          file of the system's own (SECLIST: its record is taken out without it)\n",
     {}, {"prices"}, 2, run_remove};
 
 const Command list_command{

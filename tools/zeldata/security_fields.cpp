@@ -1,5 +1,7 @@
 #include "tools/zeldata/security_fields.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -11,8 +13,8 @@
 namespace {
 
 const char ticker_rule[] =
-    "a ticker is 1 to 8 letters, digits or ! # $ % & ' ( ) - @ ^ _ ` { } ~, since it names the "
-    "price file";
+    "a ticker is 1 to 8 letters, digits or ! # $ % & ' ( ) - @ ^ _ ` { } ~ (a dot is stored as -), "
+    "since it names the price file";
 
 // Copies `text` (UTF-8) into a field of `width` code page 437 characters.
 bool set_field(char* field, int width, const std::string& text, const char* caption, std::string& error) {
@@ -40,6 +42,30 @@ std::string first_date_problem(const std::string& text) {
 
 }  // namespace
 
+std::string stored_ticker(const std::string& given) {
+  std::string ticker = given;
+  std::replace(ticker.begin(), ticker.end(), '.', '-');
+  return ticker;
+}
+
+std::string without_suffix(const std::string& ticker, const std::string& suffix) {
+  if (suffix.empty() || ticker.size() <= suffix.size()) return ticker;
+  size_t start = ticker.size() - suffix.size();
+  for (size_t i = 0; i < suffix.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(ticker[start + i])) !=
+        std::toupper(static_cast<unsigned char>(suffix[i])))
+      return ticker;
+  }
+  return ticker.substr(0, start);
+}
+
+std::string stored_ticker_note(const std::string& given) {
+  std::string stored = stored_ticker(given);
+  if (stored == given) return "";
+  return given + " is stored as " + stored +
+         " (a price file's name holds no dot); either form names it in zeldata's commands";
+}
+
 std::string ticker_problem(const std::string& ticker) {
   if (ticker.empty()) return std::string("the ticker is empty: ") + ticker_rule;
   if (ticker.size() > max_ticker_length) {
@@ -48,6 +74,13 @@ std::string ticker_problem(const std::string& ticker) {
   if (!ticker_is_safe(ticker.c_str())) return "ticker " + quoted_text(ticker) + " is not allowed: " + ticker_rule;
   std::string reserved = reserved_price_file_text(ticker);
   return reserved.empty() ? "" : reserved + "; choose another ticker";
+}
+
+std::string given_ticker_problem(const std::string& given) {
+  std::string stored = stored_ticker(given);
+  std::string problem = ticker_problem(stored);
+  if (problem.empty() || stored == given) return problem;
+  return "\"" + given + "\" is stored as " + stored + ": " + problem;
 }
 
 bool make_security_record(const std::string& ticker, const SecurityFields& fields, SecurityRecord& record,

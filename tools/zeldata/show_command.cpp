@@ -11,6 +11,7 @@
 #include "tools/zeldata/iso_date.h"
 #include "tools/zeldata/price_file_writer.h"
 #include "tools/zeldata/security_fields.h"
+#include "tools/zeldata/volume_scales_file.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ int run_show(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     err << "zeldata show: " << error << "\n";
     return exit_failed;
   }
-  const std::string& symbol = arguments.positional[1];
+  const std::string symbol = stored_ticker(arguments.positional[1]);
   char file_name[price_file_name_size];
-  std::string problem = ticker_problem(symbol);
+  std::string problem = given_ticker_problem(arguments.positional[1]);
   if (!problem.empty() || !price_file_name(data_file("").c_str(), symbol.c_str(), file_name)) {
     if (problem.empty()) problem = quoted_text(symbol) + " cannot name a price file";
     err << "zeldata show: " << problem << "\n";
@@ -51,10 +52,15 @@ int run_show(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     case PriceFileRead::read:
       break;
   }
+  uint64_t scale = 1;
+  if (!shown_volume_scale(symbol, scale, error)) {
+    err << "zeldata show: " << error << "\n";
+    return exit_failed;
+  }
   out << "day,date,high,low,close,volume\n";
   for (const PricedDay& day : contents.days) {
     out << day.day << "," << day_to_iso(day.day) << "," << price_text(day.record.high) << ","
-        << price_text(day.record.low) << "," << price_text(day.record.close) << "," << day.record.volume
+        << price_text(day.record.low) << "," << price_text(day.record.close) << "," << day.record.volume * scale
         << "\n";
   }
   if (short_file) err << "zeldata show: the file ends before its last day; the missing days read as 0\n";
@@ -67,5 +73,7 @@ const Command show_command{
     "show", "show DIR SYMBOL",
     "Writes the price file of SYMBOL in DIR as CSV, one row per stored weekday:\n"
     "day,date,high,low,close,volume (day number, date YYYY-MM-DD, prices as\n"
-    "stored, volume as stored). The output imports again unchanged.\n",
+    "stored, volume in shares: as stored times the security's volume scale).\n"
+    "The output imports again unchanged (a scale forced with --volume-divisor\n"
+    "given again).\n",
     {}, {}, 2, run_show};

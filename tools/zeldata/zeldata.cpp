@@ -9,7 +9,7 @@ const Command* const commands[] = {&init_command,     &add_command,     &remove_
                                    &import_command,   &list_command,    &show_command,
                                    &explain_command,  &demo_command,    &check_command,
                                    &rebuild_command,  &holidays_command, &chart_command,
-                                   &report_command};
+                                   &report_command,   &calibrate_command};
 
 void write_overview(std::ostream& out) {
   out << "usage: zeldata COMMAND ARGUMENTS (zeldata COMMAND --help tells more)\n\n";

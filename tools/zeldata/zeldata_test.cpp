@@ -75,8 +75,8 @@ TEST_F(ZeldataTest, AddNamesTheFieldThatDoesNotFitAndStoresNothing) {
        "name \"" + std::string(36, 'N') + "\" has 36 characters, more than its 35-character field"},
       {{"IBM", "IBM", "--market", "NYS"}, "market \"NYS\" has 3 characters, more than its 2-character field"},
       {{"LONGSYMBOL", "X"}, "ticker \"LONGSYMBOL\" has 10 characters: a ticker is 1 to 8 letters, digits"},
-      {{"..\\X", "X"}, "ticker \"..\\X\" is not allowed"},
-      {{"BRK.A", "X"}, "ticker \"BRK.A\" is not allowed"},
+      {{"..\\X", "X"}, "\"..\\X\" is stored as --\\X: ticker \"--\\X\" is not allowed"},
+      {{"BRK/A", "X"}, "ticker \"BRK/A\" is not allowed"},
       {{"IBM", "X", "--first-date", "1990-01-02"}, "first date \"1990-01-02\" is not a date MM/DD/YY"},
       {{"IBM", "X", "--first-date", "02/29/23"}, "first date \"02/29/23\" is not a date MM/DD/YY"},
       // Text from outside is quoted with its control characters and stray
@@ -123,7 +123,7 @@ TEST_F(ZeldataTest, ControlBytesInAStoredNameAreShownInHex) {
   // A symbol given on the command line is quoted the same way.
   EXPECT_EQ(run({"show", data(), "\x1B[2J"}), 1);
   EXPECT_EQ(err_, "zeldata show: ticker \"\\x1B[2J\" is not allowed: a ticker is 1 to 8 letters, digits or "
-                  "! # $ % & ' ( ) - @ ^ _ ` { } ~, since it names the price file\n");
+                  "! # $ % & ' ( ) - @ ^ _ ` { } ~ (a dot is stored as -), since it names the price file\n");
   EXPECT_EQ(run({"chart", data(), "\x1B[2J", "--date", "2024-06-28", "-o", folder_ + "/x.svg"}), 1);
   EXPECT_NE(err_.find("zeldata chart: \\x1B[2J does not load (-1)"), std::string::npos) << err_;
 }
@@ -172,9 +172,9 @@ TEST_F(ZeldataTest, UsageErrorsExitWithTwoHelpAndVersionWithZero) {
   EXPECT_EQ(run({"import", data(), "x.csv", "--replace", "--replace-all"}), 2);
   EXPECT_EQ(run({"import", data(), "x.csv", "--name", "X"}), 2);
   EXPECT_NE(err_.find("--name goes with --add"), std::string::npos);
-  EXPECT_EQ(run({"import", data(), "x.csv", "--symbol", "BRK.B"}), 2);
+  EXPECT_EQ(run({"import", data(), "x.csv", "--symbol", "BRK/B"}), 2);
   EXPECT_EQ(run({"explain", data(), "X", "--date", "2024-13-01"}), 2);
-  EXPECT_EQ(run({"holidays"}), 2);
+  EXPECT_EQ(run({"holidays", "--year", ""}), 2);
   EXPECT_EQ(run({"holidays", "--year", "1979"}), 2);
   EXPECT_NE(err_.find("--year wants a year from 1980 to 2068, not \"1979\""), std::string::npos);
   for (const char* command : {"init", "add", "remove", "import", "list", "show", "explain", "demo",
@@ -197,7 +197,11 @@ TEST_F(ZeldataTest, ImportThenShowGivesEveryWeekdayBack) {
   make_list();
   ASSERT_EQ(run({"add", data(), "IBM", "INTERNATIONAL BUSINESS MACHINES"}), 0);
   ASSERT_EQ(run({"import", data(), write_csv("ibm.csv", sample_csv)}), 0) << err_;
-  EXPECT_EQ(err_, "wrote " + data() + "/IBM.DAT: 4 weekdays from 2024-03-01 to 2024-03-06\n");
+  EXPECT_EQ(err_, "wrote " + data() +
+                      "/IBM.DAT: 4 weekdays from 2024-03-01 to 2024-03-06\n"
+                      "note: IBM has a short history, 3 days with a close: the ratings look at 346 "
+                      "trading days, so the reports rate it on a window partly without prices until "
+                      "it has them\n");
   ASSERT_EQ(run({"show", data(), "IBM"}), 0) << err_;
   EXPECT_EQ(out_,
             "day,date,high,low,close,volume\n"
@@ -224,8 +228,8 @@ TEST_F(ZeldataTest, ImportOfADeviceNamedSymbolWritesTheXxFile) {
 
 TEST_F(ZeldataTest, ImportAndShowRefuseSymbolsThatCannotNameAFile) {
   make_list();
-  EXPECT_EQ(run({"import", data(), write_csv("ibm.us.csv", sample_csv)}), 1);
-  EXPECT_NE(err_.find("ibm.us.csv: the ticker \"IBM.US\" is not allowed: a ticker is 1 to 8 letters"),
+  EXPECT_EQ(run({"import", data(), write_csv("ibm+us.csv", sample_csv)}), 1);
+  EXPECT_NE(err_.find("ibm+us.csv: the ticker \"IBM+US\" is not allowed: a ticker is 1 to 8 letters"),
             std::string::npos)
       << err_;
   EXPECT_NE(err_.find("it comes from the file's name: rename the file or give --symbol; nothing written"),
@@ -262,7 +266,8 @@ TEST_F(ZeldataTest, CheckPassesASoundFolderAndNamesEachProblem) {
   EXPECT_EQ(out_.find("IBM: ", out_.find("IBM: note: a short history") + 1), std::string::npos) << out_;
 }
 
-// Lines of `text` after the first `skip` header lines, less the last `cut`.
+// The header line of CSV `text` and its last `keep_from_end` rows before the
+// last `cut` ones.
 std::string csv_rows(const std::string& text, size_t keep_from_end, size_t cut) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -284,7 +289,11 @@ TEST_F(ZeldataTest, CheckNotesShortAndStaleHistoriesWithoutFailing) {
   ASSERT_EQ(run({"show", data(), "SYN0003"}), 0);
   std::string stale_csv = write_csv("syn0003.csv", csv_rows(out_, 100000, 5));
   ASSERT_EQ(run({"import", data(), short_csv, "--replace-all"}), 0) << err_;
+  // 60 weekdays, two of them holidays without prices.
+  EXPECT_NE(err_.find("note: SYN0002 has a short history, 58 days with a close"), std::string::npos)
+      << err_;
   ASSERT_EQ(run({"import", data(), stale_csv, "--replace-all"}), 0) << err_;
+  EXPECT_EQ(err_.find("short history"), std::string::npos) << err_;
   ASSERT_EQ(run({"check", data()}), 0) << out_ << err_;
   EXPECT_EQ(err_, "4 securities, 0 problems, 2 notes\n");
   EXPECT_NE(out_.find("SYN0002: note: a short history: the window of its latest day is not full"),

@@ -20,4 +20,4 @@ std::vector<MessageSource> read_message_file(int16_t handle, std::vector<std::st
 
 // Opens a message file by host path through the DOS file layer (its folder
 // becomes drive Z). Returns the handle, or a negative DOS error.
-int16_t open_message_file(const std::string& host_path);
+[[nodiscard]] int16_t open_message_file(const std::string& host_path);

@@ -34,8 +34,9 @@ int text_width(const MessageSource& m);
 
 // Parses `text` into `messages` (in source order). Returns false, with one
 // "NAME:LINE: what" text per fault in `errors`, when anything is wrong.
-bool parse_message_source(const std::string& text, const std::string& name,
-                          std::vector<MessageSource>& messages, std::vector<std::string>& errors);
+[[nodiscard]] bool parse_message_source(const std::string& text, const std::string& name,
+                                        std::vector<MessageSource>& messages,
+                                        std::vector<std::string>& errors);
 
 // The source text of `messages`, which parses back to the same messages.
 std::string format_message_source(const std::vector<MessageSource>& messages);

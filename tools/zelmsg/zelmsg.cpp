@@ -17,7 +17,9 @@ const char usage[] =
     "usage: zelmsg compile SOURCE OUTPUT   write the message file of a source text\n"
     "       zelmsg dump FILE               print a message file as source text\n"
     "       zelmsg --version               print the version\n"
-    "The source format is described in msg/README.md.\n";
+    "The source format is described in share/doc/zel/message-source.md of the\n"
+    "installation (../share/doc/zel/ from the folder of zelmsg); zelmsg dump of\n"
+    "an installed message file (../share/zel/ZELLIB.MSG) gives an example.\n";
 
 bool read_text(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
