@@ -34,11 +34,16 @@ unsigned current_umask() {
   return mask;
 }
 
+// The start of every temporary name beside `path`: its folder and ".zel-".
+std::string temporary_prefix(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + ".zel-";
+}
+
 // A new temporary file beside `path`, open for writing; -1 when it cannot
 // be made.
 int open_temporary(const std::string& path, std::string& temporary) {
-  size_t slash = path.find_last_of('/');
-  temporary = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + ".zel-XXXXXX";
+  temporary = temporary_prefix(path) + "XXXXXX";
   return ::mkstemp(temporary.data());
 }
 
@@ -62,8 +67,7 @@ bool link_unnamed(int descriptor, const std::string& name) {
 // open_temporary would give it).
 bool name_unnamed(PreparedFile& file) {
   static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  size_t slash = file.path.find_last_of('/');
-  std::string prefix = (slash == std::string::npos ? "" : file.path.substr(0, slash + 1)) + ".zel-";
+  const std::string prefix = temporary_prefix(file.path);
   for (int tries = 0; tries < 100; ++tries) {
     unsigned char random[6] = {};
     if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return false;
@@ -246,7 +250,8 @@ void sync_prepared_files(std::vector<PreparedFile>& files, std::vector<std::stri
   }
   for (size_t i = 0; i < files.size(); ++i) {
     if (files[i].descriptor >= 0 && ::fdatasync(files[i].descriptor) != 0)
-      errors[i] = reason("write to disk", files[i].temporary);
+      errors[i] = reason("write to disk",
+                         files[i].temporary.empty() ? files[i].path : files[i].temporary);
   }
 }
 

@@ -174,20 +174,17 @@ bool FileBatch::add(HostFileLock&& lock, const std::string& path, const std::vec
                     unsigned new_mode, std::string& error) {
   step(BatchStep::write_file);
   PreparedFile prepared;
-  Result at_once;
   struct stat status {};
   bool special = ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
                  !S_ISDIR(status.st_mode);
   if (special) {
     if (!replace_host_file(path, bytes, new_mode, error)) return false;
-    at_once.put = Put::written;
   } else if (!prepare_file(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, new_mode,
                            prepared, error)) {
     return false;
   }
   locks_.push_back(std::move(lock));
   prepared_.push_back(std::move(prepared));
-  at_once_.push_back(std::move(at_once));
   written_at_once_.push_back(special);
   return true;
 }
@@ -202,7 +199,7 @@ std::vector<FileBatch::Result> FileBatch::commit() {
   for (size_t i = 0; i < results.size(); ++i) {
     Result& result = results[i];
     if (written_at_once_[i]) {
-      result = at_once_[i];
+      result.put = Put::written;
       continue;
     }
     if (!unsynced[i].empty()) {
@@ -237,7 +234,6 @@ void FileBatch::drop() {
   for (PreparedFile& prepared : prepared_) drop_prepared_file(prepared);
   locks_.clear();
   prepared_.clear();
-  at_once_.clear();
   written_at_once_.clear();
 }
 

@@ -25,8 +25,8 @@
 // object goes or release(): the file is opened and locked, and when another
 // process renamed a new file over the path meanwhile, that one is locked
 // instead. A path without a file locks nothing (existed() is false): the
-// change then makes the file with a FileBatch, which does not replace
-// a file that appeared meanwhile.
+// change then makes the file with create_host_file or a FileBatch, neither
+// of which replaces a file that appeared meanwhile.
 class HostFileLock {
  public:
   HostFileLock() = default;
@@ -110,7 +110,6 @@ class FileBatch {
  private:
   std::vector<HostFileLock> locks_;
   std::vector<PreparedFile> prepared_;
-  std::vector<Result> at_once_;  // of the files written at once; else unused
   std::vector<bool> written_at_once_;
 };
 

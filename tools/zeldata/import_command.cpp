@@ -808,7 +808,10 @@ class Importer {
     }
     const VolumeScaleEntry* entry = find_volume_scale(scales_.entries(), ticker);
     previous = entry ? *entry : VolumeScaleEntry{};
-    if (!step.pending && entry && !entry->pending && entry->scale == step.scale) return true;
+    if (!step.pending && entry && !entry->pending && entry->scale == step.scale) {
+      wanted.ticker.clear();  // kept as it is: nothing written, nothing to put back
+      return true;
+    }
     // A file without a kept scale is read at scale 1: its entry can wait for
     // the end of the run, which writes those of all such files at once.
     if (!step.pending && !entry && step.scale == 1) {

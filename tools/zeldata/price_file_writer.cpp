@@ -108,11 +108,6 @@ bool write_price_file(const std::string& path, const PriceFileContents& contents
   return replace_host_file(path, price_file_image(contents), 0644, error);
 }
 
-NewFile create_price_file(const std::string& path, const PriceFileContents& contents,
-                          std::string& error) {
-  return create_host_file(path, price_file_image(contents), 0644, error);
-}
-
 std::array<uint8_t, block_size> price_header_block(const char* symbol, const PriceHeader& header,
                                                    const char* type, const char* market) {
   std::array<uint8_t, block_size> block{};

@@ -55,10 +55,6 @@ std::vector<uint8_t> price_file_image(const PriceFileContents& contents);
 
 // false, with a message in `error`, when the file could not be written.
 [[nodiscard]] bool write_price_file(const std::string& path, const PriceFileContents& contents, std::string& error);
-// A file that does not exist yet, put in place whole (create_host_file):
-// `exists` when a file of that name appeared meanwhile.
-[[nodiscard]] NewFile create_price_file(const std::string& path, const PriceFileContents& contents,
-                          std::string& error);
 
 // A new header block: symbol, name, type and market (texts, `type` and
 // `market` may be empty) and the days of `header`.
