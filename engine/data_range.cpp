@@ -8,7 +8,6 @@
 #include "engine/price_file.h"
 #include "engine/security.h"
 #include "files/blocks.h"
-#include "lib/shown_text.h"
 #include "lib/sysparms.h"
 #include "platform/dos_files.h"
 

@@ -15,6 +15,14 @@ std::string counted(size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// Trading days (weekdays that are not holidays of system_parameters) after
+// `from` up to and including `to`.
+int trading_days_between(int16_t from, int16_t to) {
+  int days = 0;
+  for (int day = from + 1; day <= to; ++day) days += day_code(day) < no_trading_code;
+  return days;
+}
+
 }  // namespace
 
 WindowFacts window_facts(const PriceWindow& window) {
@@ -27,10 +35,12 @@ WindowFacts window_facts(const PriceWindow& window) {
   return facts;
 }
 
-int trading_days_between(int16_t from, int16_t to) {
-  int days = 0;
-  for (int day = from + 1; day <= to; ++day) days += day_code(day) < no_trading_code;
-  return days;
+std::optional<WindowFacts> loaded_window_facts(const char* ticker) {
+  int16_t first_day = 0, last_used_day = 0;
+  char name[price_name_size] = "";
+  if (load_price_history(ticker, first_day, last_used_day, name) != price_history_loaded)
+    return std::nullopt;
+  return window_facts(price_window);
 }
 
 HistoryFindings find_history_findings() {
@@ -45,11 +55,9 @@ HistoryFindings find_history_findings() {
   for (int16_t found = security_op("F", key, record); found > 0;
        found = security_op("N", key, record)) {
     if (!is_rated(record)) continue;
-    int16_t first_day = 0, last_used_day = 0;
-    char name[price_name_size] = "";
-    if (load_price_history(key, first_day, last_used_day, name) != price_history_loaded) continue;
-    WindowFacts facts = window_facts(price_window);
-    ++findings.rated;
+    std::optional<WindowFacts> loaded_facts = loaded_window_facts(key);
+    if (!loaded_facts) continue;
+    const WindowFacts& facts = *loaded_facts;
     if (!facts.full) findings.short_histories.push_back(key);
     loaded.push_back({key, facts.last_day});
     findings.latest_day = std::max(findings.latest_day, facts.last_day);

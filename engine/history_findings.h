@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct WindowFacts {
 
 WindowFacts window_facts(const PriceWindow& window);
 
+// Loads the window of `ticker` (the index key) for analysis_date and gives
+// its facts; nothing when the price history does not load.
+std::optional<WindowFacts> loaded_window_facts(const char* ticker);
+
 struct StaleSecurity {
   std::string ticker;
   int16_t last_day = 0;
@@ -27,7 +32,6 @@ struct StaleSecurity {
 };
 
 struct HistoryFindings {
-  int rated = 0;                         // rated securities whose window loaded
   int16_t latest_day = 0;                // the latest last day among them
   std::vector<std::string> short_histories;
   std::vector<StaleSecurity> stale;
@@ -36,10 +40,6 @@ struct HistoryFindings {
 // Loads the window of every rated security of the open security list for
 // analysis_date, in list order (price_window is left holding the last).
 HistoryFindings find_history_findings();
-
-// Trading days (weekdays that are not holidays of system_parameters) after
-// `from` up to and including `to`.
-int trading_days_between(int16_t from, int16_t to);
 
 // One line for a report's user, "" when nothing is short or stale: "3 rated
 // securities have short histories and 1 is 5 trading days out of date;

@@ -33,8 +33,9 @@ struct TradingHistory {
 };
 
 // The trading days of a price file from its bytes (header block first).
-// Empty, as the load rates nothing, when the header block is incomplete,
-// its first day equals its last day or lies after it.
+// Empty when the header block is incomplete or its first day equals its
+// last day (the load refuses both), and when the first day lies after the
+// last (the load would walk such a file; here it holds no days).
 TradingHistory trading_history(std::span<const uint8_t> file);
 
 // The index of the last entry on or before `day`, or -1 when there is none.

@@ -61,7 +61,11 @@ CheckedStandardOutput::CheckedStandardOutput() : buffer_(std::make_unique<Buffer
 }
 
 CheckedStandardOutput::~CheckedStandardOutput() {
-  if (previous_) std::cout.rdbuf(previous_);
+  // A path that returns without finish() still delivers what it wrote.
+  if (!previous_) return;
+  std::cout.flush();
+  buffer_->drain();
+  std::cout.rdbuf(previous_);
 }
 
 int CheckedStandardOutput::finish(int status, const char* tool, std::ostream& err) {

@@ -48,6 +48,12 @@ const LauncherCommand commands[] = {
 
 const char series_names[series_reports][9] = {"expert", "actions", "weighted", "long", "review"};
 
+// The rating reports and their series: they take --print (a series always
+// prints), and zel tells after them what their histories lacked.
+bool rates(const LauncherCommand& c) {
+  return (c.kind == Kind::report && c.report != Report::master) || c.kind == Kind::series;
+}
+
 void write_overview(std::ostream& out) {
   out << "usage: zel                       the main menu (in an installation)\n"
          "       zel init DIR [--force]    make an installation in DIR\n"
@@ -70,9 +76,7 @@ void write_overview(std::ostream& out) {
 void write_command_help(const LauncherCommand& c, std::ostream& out) {
   out << "usage: zel " << c.name << (c.kind == Kind::series ? " REPORTS" : "")
       << " [--date YYYY-MM-DD]"
-      << ((c.kind == Kind::report && c.report != Report::master) || c.kind == Kind::series
-              ? " [--print]"
-              : "")
+      << (rates(c) ? " [--print]" : "")
       << "\n\nRuns "
       << c.summary << " in the installation (the current folder or ZEL_HOME),\n"
       << "for the analysis date --date, else the last day of the data, else today.\n";
@@ -131,7 +135,7 @@ int usage_fault(const std::string& command, const std::string& fault, std::ostre
 // terminal, and with no scripted key to answer, no one can.
 bool asks_with_no_one_to_answer(const LauncherCommand& c, const Arguments& arguments,
                                 const Launcher& launcher) {
-  bool asks = c.kind == Kind::report && c.report != Report::master && !arguments.flags.count("print");
+  bool asks = c.kind == Kind::report && rates(c) && !arguments.flags.count("print");
   return asks && !launcher.terminal && !key_can_come();
 }
 
@@ -195,8 +199,7 @@ int run_command(const LauncherCommand& c, const Arguments& arguments, const Laun
     err << "zel " << c.name << ": " << error << "\n";
     return exit_failed;
   }
-  bool rated = c.kind == Kind::series || (c.kind == Kind::report && c.report != Report::master);
-  if (rated && status == exit_done) tell_history_findings(date->day, err);
+  if (rates(c) && status == exit_done) tell_history_findings(date->day, err);
   return status;
 }
 
@@ -245,9 +248,8 @@ int run_zel(const std::vector<std::string>& words, const Launcher& launcher, std
   for (const LauncherCommand& c : commands) {
     if (first != c.name) continue;
     // A series always prints; --print says so there too.
-    bool printable = (c.kind == Kind::report && c.report != Report::master) || c.kind == Kind::series;
     Arguments arguments = parse_arguments(
-        rest, {"date"}, printable ? std::set<std::string>{"print"} : std::set<std::string>{});
+        rest, {"date"}, rates(c) ? std::set<std::string>{"print"} : std::set<std::string>{});
     if (arguments.help) {
       write_command_help(c, out);
       return exit_done;

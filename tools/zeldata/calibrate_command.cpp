@@ -12,7 +12,6 @@
 #include "engine/security.h"
 #include "engine/security_rating.h"
 #include "lib/dates.h"
-#include "lib/holiday_reminder.h"
 #include "lib/sysparms.h"
 #include "platform/dos_files.h"
 #include "platform/replaced_file.h"
@@ -157,7 +156,7 @@ bool latest_last_day(const std::vector<CalibrationSecurity>& securities, int16_t
     if (!any || header.last_day > day) day = header.last_day;
     any = true;
   }
-  if (any) day = std::min(day, today_day_number());
+  if (any) day = std::min(day, today_day());
   return any;
 }
 
@@ -174,13 +173,11 @@ int run_calibrate(const Arguments& arguments, std::ostream& out, std::ostream& e
   Choices choices;
   if (!parse_choices(arguments, choices, err)) return exit_usage;
   const std::string& folder = arguments.positional[0];
-  uint8_t block[512];
-  if (read_parameters_block(block) <= 0) {
+  if (!load_installation_holidays()) {
     err << "zeldata calibrate: no installation here: SYSPARMS.IDX is not in the current folder; "
            "run this in the folder of an installation (zel init DIR makes one)\n";
     return exit_failed;
   }
-  load_installation_holidays();
   std::string error;
   if (!use_data_folder(folder, error)) {
     err << "zeldata calibrate: " << error << "\n";

@@ -50,8 +50,8 @@ struct CalibrationSettings {
   double threshold = 0;                  // a fraction (0.01 for 1 %)
 };
 
-// One event: the ratings, the rules that fired with their likelihood codes
-// (150 left out), and per horizon the return, NaN for no outcome.
+// One event: the ratings and the rules that fired with their likelihood
+// codes (150 left out).
 struct CalibrationEvent {
   int16_t day = 0;
   float upside_rating = 0;
@@ -63,7 +63,7 @@ struct CalibrationEvent {
 
 struct SecurityEvents {
   std::vector<CalibrationEvent> events;
-  std::vector<double> returns;  // events x horizons, event by event
+  std::vector<double> returns;  // events x horizons, event by event; NaN for no outcome
 };
 
 // The events of one security in the period, by day.

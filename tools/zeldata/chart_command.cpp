@@ -9,7 +9,6 @@
 #include "tools/zeldata/chart_data.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/data_folder.h"
-#include "tools/zeldata/iso_date.h"
 #include "tools/zeldata/security_date.h"
 #include "tools/zeldata/security_chart.h"
 #include "tools/zeldata/volume_scales_file.h"

@@ -1,22 +1,18 @@
 // explain: the ratings of one security on an analysis date, as the reports
 // compute them, with the rules that fired.
 #include <cstdio>
-#include <optional>
 #include <string>
 
 #include "engine/price_history.h"
 #include "engine/security_rating.h"
-#include "engine/trading_days.h"
 #include "lib/shown_text.h"
 #include "lib/truncate.h"
-#include "platform/dos_files.h"
 #include "tools/zeldata/analysis_setup.h"
 #include "tools/zeldata/commands.h"
 #include "tools/zeldata/cp437_text.h"
 #include "tools/zeldata/csv_text.h"
 #include "tools/zeldata/data_folder.h"
 #include "tools/zeldata/iso_date.h"
-#include "tools/zeldata/price_file_writer.h"
 #include "tools/zeldata/rule_meanings.h"
 #include "tools/zeldata/security_date.h"
 #include "tools/zeldata/security_fields.h"

@@ -32,9 +32,10 @@ const char make_parameters[] =
 std::optional<int> holidays_year(const Arguments& arguments, std::ostream& err) {
   std::string year_text = option_or(arguments, "year", "");
   if (!arguments.options.count("year")) {
-    int year = holidays_year_in_force(today_day_number());
+    const int16_t today = today_day_number();
+    int year = holidays_year_in_force(today);
     if (year >= first_holiday_year && year <= last_holiday_year) return year;
-    err << "zeldata holidays: today, " << day_to_iso(today_day_number())
+    err << "zeldata holidays: today, " << day_to_iso(today)
         << ", lies outside the exchange calendar of " << first_holiday_year << " to "
         << last_holiday_year << "; --year names the year\n";
     return std::nullopt;

@@ -1,8 +1,6 @@
 #include <unistd.h>
 
-#include <cstdlib>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 

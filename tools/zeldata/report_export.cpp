@@ -157,14 +157,8 @@ void add_history_columns(ReportTable& table) {
   for (Row& row : table.rows) {
     const std::string& ticker = row[2];
     auto found = loaded.find(ticker);
-    if (found == loaded.end()) {
-      int16_t first_day = 0, last_used_day = 0;
-      char name[price_name_size] = "";
-      WindowFacts facts;
-      if (load_price_history(ticker.c_str(), first_day, last_used_day, name) == price_history_loaded)
-        facts = window_facts(price_window);
-      found = loaded.emplace(ticker, facts).first;
-    }
+    if (found == loaded.end())
+      found = loaded.emplace(ticker, loaded_window_facts(ticker.c_str()).value_or(WindowFacts{})).first;
     row.push_back(std::to_string(found->second.trading_days));
     row.push_back(day_text(found->second.last_day));
   }
