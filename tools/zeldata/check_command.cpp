@@ -19,7 +19,6 @@
 #include "files/index_search.h"
 #include "files/keyed_file.h"
 #include "files/pair_check.h"
-#include "lib/holiday_reminder.h"
 #include "lib/shown_text.h"
 #include "platform/dos_files.h"
 #include "platform/file_locks.h"
@@ -151,22 +150,32 @@ std::string price_file_problem(const char* ticker) {
   return "";
 }
 
+// A finding may name keys and names a damaged list holds.
+void print_problems(const std::vector<std::string>& problems, std::ostream& out) {
+  for (const std::string& problem : problems) out << shown_text(problem) << "\n";
+}
+
 // Short and stale rated securities: notes, not problems, so that a new
 // listing or a late download does not fail `check &&` in a scheduled run.
 // The windows are loaded for today, with the installation's holidays when
 // there is one, as the reports would load them.
 std::vector<std::string> history_notes() {
   load_installation_holidays();
-  analysis_date = std::max<int16_t>(today_day_number(), 1);
+  analysis_date = std::max<int16_t>(today_day(), 1);
   HistoryFindings findings = find_history_findings();
   std::vector<std::string> notes;
+  // A ticker whose price file is a file of the system's own is a problem
+  // already (above); its "history" is no security's.
+  auto reserved = [](const std::string& ticker) { return !reserved_price_file_text(ticker).empty(); };
   for (const std::string& ticker : findings.short_histories) {
+    if (reserved(ticker)) continue;
     notes.push_back(ticker + ": note: a short history: the window of its latest day is not full (the "
                     "rules look at " + std::to_string(PriceWindow::slots) +
                     " trading days), so its ratings rest on days without prices; import more of its "
                     "history");
   }
   for (const StaleSecurity& stale : findings.stale) {
+    if (reserved(stale.ticker)) continue;
     notes.push_back(stale.ticker + ": note: out of date: its last day " + day_text(stale.last_day) +
                     " is " + count_of(stale.trading_days_behind, "trading day", "trading days") +
                     " before " + day_text(findings.latest_day) +
@@ -295,8 +304,7 @@ int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) 
   if (!data_file_exists("SECLIST.IDX") && records > 0)
     problems.push_back(lost_index("missing", records, folder));
   if (!has_security_list()) {
-    // A finding may name keys and names a damaged list holds.
-  for (const std::string& problem : problems) out << shown_text(problem) << "\n";
+    print_problems(problems, out);
     if (problems.empty()) {
       err << "zeldata check: no security list in " << folder << "\n";
       return exit_failed;
@@ -306,8 +314,7 @@ int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) 
   }
   // Opening the list rolls back a change cut short, where the files can be written.
   if (!open_list(ListUse::read, error)) {
-    // A finding may name keys and names a damaged list holds.
-  for (const std::string& problem : problems) out << shown_text(problem) << "\n";
+    print_problems(problems, out);
     err << "zeldata check: " << error << "\n";
     return exit_failed;
   }
@@ -364,8 +371,7 @@ int run_check(const Arguments& arguments, std::ostream& out, std::ostream& err) 
         " SYMBOL) and add the others "
         "under tickers of their own");
   }
-  // A finding may name keys and names a damaged list holds.
-  for (const std::string& problem : problems) out << shown_text(problem) << "\n";
+  print_problems(problems, out);
   for (const std::string& note : notes) out << note << "\n";
   err << securities << " securities, " << count_of(problems.size(), "problem", "problems")
       << (notes.empty() ? "" : ", " + count_of(notes.size(), "note", "notes")) << "\n";

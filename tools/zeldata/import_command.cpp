@@ -375,8 +375,8 @@ class Importer {
   // not its rows read: the command line is at fault, named as such.
   bool symbol_given_twice(const Input& input, const PriceCsv& csv) {
     if (!csv.symbol_column || settings_.symbol.empty()) return false;
-    err_ << "zeldata import: " << input.shown << ": --symbol " << settings_.symbol << " and the file's "
-         << csv.symbol_column_name << " column both name the tickers; leave out --symbol (the column "
+    err_ << "zeldata import: " << input.shown << ": --symbol " << shown_text(settings_.symbol) << " and the file's "
+         << shown_text(csv.symbol_column_name) << " column both name the tickers; leave out --symbol (the column "
          << "names each row's security); nothing written from it\n";
     ++totals_.files_failed;
     usage_fault_ = true;

@@ -509,7 +509,7 @@ class Reader {
     if (!price(row, adjusted_column, adjusted)) return false;
     if (close == 0) {
       error_ = header_.at(row.line, close_column) + "a close of 0 gives no factor for " +
-               header_.names[adjusted_column];
+               shown_text(header_.names[adjusted_column]);
       return false;
     }
     auto scaled = [&](int64_t units) { return (units * adjusted + close / 2) / close; };
@@ -518,7 +518,7 @@ class Reader {
     close = adjusted;
     if (high > max_price_units) {
       error_ = header_.at(row.line, adjusted_column) + "the high scaled by " +
-               header_.names[adjusted_column] + " is " + units_text(high) + ", above 32767.9999";
+               shown_text(header_.names[adjusted_column]) + " is " + units_text(high) + ", above 32767.9999";
       return false;
     }
     return true;
@@ -536,8 +536,9 @@ class Reader {
       std::stable_sort(records.begin(), records.end(), earlier_day);
     for (size_t i = 1; i < records.size(); ++i) {
       if (day_of(records[i]) != day_of(records[i - 1])) continue;
-      const DatedRecord& later = records[i].line > records[i - 1].line ? records[i] : records[i - 1];
-      const DatedRecord& earlier = records[i].line > records[i - 1].line ? records[i - 1] : records[i];
+      // Rows come in line order and the sort is stable: the later line is second.
+      const DatedRecord& later = records[i];
+      const DatedRecord& earlier = records[i - 1];
       error_ = header_.at(later.line, date_column) + day_to_iso(day_of(later)) + " appears twice" +
                (security.symbol.empty() ? "" : " for " + security.symbol) + " (also on line " +
                std::to_string(earlier.line) + "); remove one of the rows";

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tools/zeldata/price_file_owners.h"
+#include "tools/zeldata/volume_scales_file.h"
 
 const char rebuild_base_name[] = "REBUILD";
 const char old_list_base_name[] = "OLDLIST";
@@ -18,8 +19,7 @@ const ReservedFile reserved_files[] = {
     {"REBUILD.IDX", "the new index a rebuild writes", true},
     {"OLDLIST.DAT", "the old records a rebuild keeps", false},
     {"OLDLIST.IDX", "the old index a rebuild keeps", false},
-    // VOLSCALE.ZEL holds each security's volume scale.
-    {"VOLSCALE.ZEL", "the volume scales of the securities", false},
+    {volume_scales_name, "the volume scales of the securities", false},
     {".zel-*", "a file being written whole, before it is renamed into place", true},
     {".zeldata-*", "a temporary file of an import", true},
     {"ZELDATA.$$$", "a temporary file of an import", true},

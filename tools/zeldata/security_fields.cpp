@@ -80,7 +80,7 @@ std::string given_ticker_problem(const std::string& given) {
   std::string stored = stored_ticker(given);
   std::string problem = ticker_problem(stored);
   if (problem.empty() || stored == given) return problem;
-  return "\"" + given + "\" is stored as " + stored + ": " + problem;
+  return quoted_text(given) + " is stored as " + shown_text(stored) + ": " + problem;
 }
 
 bool make_security_record(const std::string& ticker, const SecurityFields& fields, SecurityRecord& record,
